@@ -1,0 +1,49 @@
+#include "host/headless.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "host/png_sequence.h"
+#include "host/show_runner.h"
+#include "host/text_screen_dump.h"
+
+namespace host {
+
+int RunHeadless(const Options& options) {
+  machine::Pc pc(machine::Pc::TimeBase::kVirtual);
+  pc.ScheduleKeys(options.keys);
+  pc.SetTimeLimit(static_cast<machine::Nanos>(options.max_seconds * 1e9));
+
+  std::unique_ptr<PngSequence> pngs;
+  if (!options.png_dir.empty()) {
+    std::string error;
+    pngs = PngSequence::Open(options.png_dir, error);
+    if (!pngs) {
+      std::fprintf(stderr, "bbsintro: %s\n", error.c_str());
+      return 1;
+    }
+    pc.AddFrameSink(pngs.get());
+  }
+
+  machine::ProgramEnd end = RunShow(pc);
+  if (pngs && !pngs->Finish()) {
+    std::fprintf(stderr, "bbsintro: %s\n", pngs->error().c_str());
+    return 1;
+  }
+  if (end.reason == machine::ProgramEnd::Reason::kTimeLimit) {
+    std::fprintf(stderr,
+                 "bbsintro: still waiting for a key after %g emulated seconds; giving up "
+                 "(see --keys and --max-seconds)\n",
+                 options.max_seconds);
+    return end.code;
+  }
+  if (pc.vga().Mode() != 0x13) {
+    std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
+  }
+  return end.code;
+}
+
+}  // namespace host

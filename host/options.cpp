@@ -1,0 +1,99 @@
+#include "host/options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "host/key_script.h"
+
+namespace host {
+
+const char kUsage[] =
+    "usage: bbsintro [options]\n"
+    "Plays the intro in a window; press a key to leave each scene, Ctrl+Break to quit.\n"
+    "\n"
+    "Window:\n"
+    "  --scale N          window size as N times 320 x 240 (default: fit the screen)\n"
+    "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
+    "\n"
+    "Headless (no window, no audio device; emulated time, as fast as possible):\n"
+    "  --headless         run without a window\n"
+    "  --keys SCRIPT      keys to press: comma-separated TIME:KEY, TIME as seconds (12.5s)\n"
+    "                     or a display frame (f900) from program start; KEY one of space,\n"
+    "                     enter, esc, a-z, 0-9, f1-f12, up, down, left, right, ctrl-break\n"
+    "  --png DIR          write every display frame as DIR/000001.png, ...\n"
+    "  --max-seconds N    give up after N emulated seconds (default 600), exit code 3\n"
+    "\n"
+    "  --help             this text\n"
+    "  --version          the program's version\n"
+    "\n"
+    "Exit codes: 0 after the credits, 255 after Ctrl+Break or a closed window,\n"
+    "1 on a start-up error, 2 on a bad option, 3 when a headless run times out.\n";
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& value) {
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool window_option = false, headless_option = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = window_option = true;
+    } else if (arg == "--scale") {
+      if (!value(v)) return "--scale needs a number";
+      if (!ParseInt(v, options.scale) || options.scale < 1 || options.scale > 16) {
+        return "--scale: '" + v + "' is not a whole number from 1 to 16";
+      }
+      window_option = true;
+    } else if (arg == "--keys") {
+      if (!value(v)) return "--keys needs a script";
+      auto keys = ParseKeyScript(v);
+      if (auto* error = std::get_if<std::string>(&keys)) return "--keys: " + *error;
+      options.keys = std::get<0>(std::move(keys));
+      headless_option = true;
+    } else if (arg == "--png") {
+      if (!value(v) || v.empty()) return "--png needs a directory";
+      options.png_dir = v;
+      headless_option = true;
+    } else if (arg == "--max-seconds") {
+      if (!value(v)) return "--max-seconds needs a number";
+      if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
+          options.max_seconds > 864000) {
+        return "--max-seconds: '" + v + "' is not a number of seconds above 0";
+      }
+      headless_option = true;
+    } else {
+      return "unknown option '" + arg + "' (try --help)";
+    }
+  }
+  if (headless_option && !options.headless)
+    return "--keys, --png and --max-seconds need --headless";
+  if (window_option && options.headless) return "--scale and --fullscreen are for the window";
+  return options;
+}
+
+}  // namespace host

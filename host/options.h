@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "machine/pc.h"
+
+namespace host {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  // Headless.
+  std::vector<machine::ScheduledKey> keys;
+  std::string png_dir;
+  double max_seconds = 600;
+  // Window.
+  int scale = 0;  // 0: fit the desktop
+  bool fullscreen = false;
+};
+
+// Parses the command line; an error is one line naming what is wrong.
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
+
+extern const char kUsage[];
+
+}  // namespace host

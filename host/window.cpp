@@ -1,0 +1,165 @@
+#include "host/window.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "host/show_runner.h"
+#include "host/text_screen_dump.h"
+#include "host/window_keys.h"
+#include "machine/frame_renderer.h"
+
+namespace host {
+namespace {
+
+// Hands the newest frame from the show's thread to the window's and wakes
+// the window's event loop.
+class LatestFrame final : public machine::FrameSink {
+ public:
+  explicit LatestFrame(Uint32 event) : event_(event) {}
+
+  void OnFrame(const machine::Frame& frame) override {
+    {
+      std::lock_guard lock(mutex_);
+      frame_ = frame;
+      fresh_ = true;
+    }
+    if (!wake_pending_.exchange(true)) Wake(event_);
+  }
+
+  bool Take(machine::Frame& out) {
+    wake_pending_ = false;
+    std::lock_guard lock(mutex_);
+    if (!fresh_) return false;
+    out = frame_;
+    fresh_ = false;
+    return true;
+  }
+
+  static void Wake(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
+
+ private:
+  Uint32 event_;
+  std::mutex mutex_;
+  machine::Frame frame_;
+  bool fresh_ = false;
+  std::atomic<bool> wake_pending_{false};
+};
+
+// Both native sizes fill a 4:3 area, as a CRT shows them.
+SDL_Rect FourByThree(int width, int height) {
+  int w = width, h = width * 3 / 4;
+  if (h > height) {
+    h = height;
+    w = height * 4 / 3;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+int DefaultScale() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 3;
+  int scale = 1;
+  while (320 * (scale + 1) <= mode.w * 9 / 10 && 240 * (scale + 1) <= mode.h * 9 / 10) ++scale;
+  return scale;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "bbsintro: no display to open a window on (%s); try --headless\n",
+                 SDL_GetError());
+    return 1;
+  }
+  const int scale = options.scale ? options.scale : DefaultScale();
+  SDL_Window* window = SDL_CreateWindow(
+      "bbsintro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+          (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  if (!window) {
+    std::fprintf(stderr, "bbsintro: cannot open a window (%s); try --headless\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_Texture* graphics =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  SDL_Texture* text =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 720, 400);
+
+  const Uint32 frame_event = SDL_RegisterEvents(2);
+  const Uint32 ended_event = frame_event + 1;
+  LatestFrame latest(frame_event);
+  machine::Pc pc(machine::Pc::TimeBase::kReal);
+  pc.AddFrameSink(&latest);
+
+  machine::ProgramEnd end{0};
+  std::thread show([&] {
+    end = RunShow(pc);
+    LatestFrame::Wake(ended_event);
+  });
+
+  machine::Frame frame;
+  machine::RgbImage image;
+  SDL_Texture* shown = nullptr;
+  bool running = true;
+  while (running) {
+    SDL_Event e;
+    if (!SDL_WaitEvent(&e)) continue;
+    do {
+      if (e.type == SDL_QUIT) {
+        pc.PowerOff();
+      } else if (e.type == ended_event) {
+        running = false;
+      } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Keysym& key = e.key.keysym;
+        if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+          bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && (key.mod & KMOD_CTRL)) {
+          pc.PressCtrlBreak();
+        } else if (auto word = BiosKeyWord(key)) {
+          pc.PressKey(*word);
+        }
+      }
+    } while (SDL_PollEvent(&e));
+
+    if (latest.Take(frame)) {
+      machine::RenderFrame(frame, image);
+      shown = frame.mode == 0x13 ? graphics : text;
+      SDL_UpdateTexture(shown, nullptr, image.pixels.data(), image.width * 3);
+    }
+    int w, h;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Rect area = FourByThree(w, h);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &area);
+    SDL_RenderPresent(renderer);
+  }
+  show.join();
+
+  SDL_DestroyTexture(text);
+  SDL_DestroyTexture(graphics);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  if (pc.vga().Mode() != 0x13) {
+    std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
+  }
+  return end.code;
+}
+
+}  // namespace host

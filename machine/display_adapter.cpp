@@ -1,0 +1,84 @@
+#include "machine/display_adapter.h"
+
+#include "machine/display_timing.h"
+#include "machine/pc.h"
+#include "machine/rom.h"
+
+namespace machine {
+namespace {
+constexpr std::uint16_t kDacReadIndex = 0x3C7;
+constexpr std::uint16_t kDacWriteIndex = 0x3C8;
+constexpr std::uint16_t kDacData = 0x3C9;
+constexpr std::uint16_t kCrtc = 0x3D4;
+constexpr std::uint16_t kInputStatus = 0x3DA;
+constexpr std::uint8_t kVerticalRetrace = 0x08;
+
+void WriteCrtc(std::uint8_t index, std::uint8_t value) {
+  ThePc().OutWord(kCrtc, static_cast<std::uint16_t>(value << 8 | index));
+}
+
+// The port is read as a program would poll it, but instead of spinning the
+// machine sleeps until the bit can next change.
+void WaitRetraceBit(bool set) {
+  Pc& pc = ThePc();
+  while (((pc.In(kInputStatus) & kVerticalRetrace) != 0) != set) {
+    Nanos now = pc.clock().Now();
+    std::int64_t n = NextRetraceAfter(now);
+    pc.SleepUntil(set ? RetraceStart(n) : RetraceEnd(n));
+  }
+}
+}  // namespace
+
+std::uint8_t* FrameBuffer() {
+  return ThePc().vga().FrameBuffer();
+}
+std::uint8_t* TextMemory() {
+  return ThePc().vga().TextMemory();
+}
+
+void SetVideoMode(std::uint8_t mode) {
+  ThePc().vga().SetMode(mode);
+}
+
+void SetDacEntry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  Pc& pc = ThePc();
+  pc.Out(kDacWriteIndex, index);
+  pc.Out(kDacData, r);
+  pc.Out(kDacData, g);
+  pc.Out(kDacData, b);
+}
+
+PaletteEntry GetDacEntry(std::uint8_t index) {
+  Pc& pc = ThePc();
+  pc.Out(kDacReadIndex, index);
+  PaletteEntry e;
+  e.r = pc.In(kDacData);
+  e.g = pc.In(kDacData);
+  e.b = pc.In(kDacData);
+  return e;
+}
+
+void WaitRetraceEnd() {
+  WaitRetraceBit(false);
+}
+void WaitRetraceStart() {
+  WaitRetraceBit(true);
+}
+
+void SetStartAddress(std::uint16_t address) {
+  WriteCrtc(kCrtcStartAddressHigh, address >> 8);
+  WriteCrtc(kCrtcStartAddressLow, address & 0xFF);
+}
+
+void SetPresetRowScan(std::uint8_t row_scan) {
+  WriteCrtc(kCrtcPresetRowScan, row_scan);
+}
+
+std::uint8_t RomByte(std::uint16_t offset) {
+  return kSystemRomF000[offset];
+}
+const std::uint8_t* RomFont8x8() {
+  return kSystemRomF000 + kRomFont8x8Offset;
+}
+
+}  // namespace machine

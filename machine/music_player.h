@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "machine/timer.h"
+
+namespace machine {
+
+class Pc;
+
+// The HSC-Tracker player kit: plays a module from memory in the background,
+// one step per system timer tick.
+class MusicPlayer {
+ public:
+  explicit MusicPlayer(Pc& pc) : pc_(pc) {}
+
+  void StartSong(const std::uint8_t* module);
+  void FadeOutSong();
+  void StopSong();
+  void ReleaseSong();
+
+  bool Playing() const { return song_ != nullptr; }
+  const std::uint8_t* Song() const { return song_; }
+
+ private:
+  void OnTick();
+
+  Pc& pc_;
+  const std::uint8_t* song_ = nullptr;
+  bool fading_ = false;
+  Timer::Handler previous_tick_;
+};
+
+// The kit's interface as the show calls it, on the machine the program runs on.
+void StartSong(const std::uint8_t* module);
+void FadeOutSong();
+void StopSong();
+void ReleaseSong();
+
+}  // namespace machine

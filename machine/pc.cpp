@@ -1,0 +1,143 @@
+#include "machine/pc.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "machine/display_timing.h"
+#include "machine/music_player.h"
+
+namespace machine {
+namespace {
+Pc* the_pc = nullptr;
+constexpr std::uint16_t kInputStatus = 0x3DA;
+constexpr std::uint8_t kVerticalRetrace = 0x08;
+constexpr std::uint8_t kDisplayDisabled = 0x01;
+}  // namespace
+
+Pc& ThePc() {
+  assert(the_pc != nullptr);
+  return *the_pc;
+}
+
+PcScope::PcScope(Pc& pc) {
+  the_pc = &pc;
+}
+PcScope::~PcScope() {
+  the_pc = nullptr;
+}
+
+Pc::Pc(TimeBase time_base) : time_base_(time_base), music_(std::make_unique<MusicPlayer>(*this)) {
+  if (time_base == TimeBase::kReal) {
+    clock_ = std::make_unique<RealClock>();
+  } else {
+    clock_ = std::make_unique<VirtualClock>();
+  }
+}
+
+Pc::~Pc() = default;
+
+void Pc::ScheduleKeys(std::vector<ScheduledKey> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
+  keys_ = std::move(keys);
+  next_key_ = 0;
+}
+
+void Pc::PressKey(std::uint16_t word) {
+  keyboard_.Push(word);
+}
+
+void Pc::PressCtrlBreak() {
+  keyboard_.Clear();
+  keyboard_.Push(0);
+  std::lock_guard lock(break_mutex_);
+  if (break_handler_) break_handler_();
+}
+
+Pc::BreakHandler Pc::ExchangeBreakHandler(BreakHandler handler) {
+  std::lock_guard lock(break_mutex_);
+  return std::exchange(break_handler_, std::move(handler));
+}
+
+void Pc::PowerOff() {
+  powered_off_ = true;
+  clock_->Interrupt();
+}
+
+Nanos Pc::NextVirtualEvent() const {
+  Nanos next = Timer::TickTime(next_tick_);
+  if (next_key_ < keys_.size()) next = std::min(next, keys_[next_key_].time);
+  return next;
+}
+
+void Pc::RunVirtualEvents(Nanos now) {
+  while (next_key_ < keys_.size() && keys_[next_key_].time <= now) {
+    const ScheduledKey& key = keys_[next_key_++];
+    if (key.ctrl_break) {
+      PressCtrlBreak();
+    } else {
+      PressKey(key.word);
+    }
+  }
+  while (Timer::TickTime(next_tick_) <= now) {
+    Nanos tick = Timer::TickTime(next_tick_++);
+    if (sound_card_) sound_card_->RenderUntil(tick);
+    timer_.Tick();
+  }
+}
+
+void Pc::TakeFrame(Nanos now) {
+  std::int64_t last = NextRetraceAfter(now) - 1;
+  if (last < next_frame_) return;
+  frames_skipped_ += last - next_frame_;
+  vga_.Capture(frame_);
+  frame_.number = last;
+  frame_.time = RetraceEnd(last);
+  next_frame_ = last + 1;
+  ++frames_shown_;
+  for (FrameSink* sink : sinks_) sink->OnFrame(frame_);
+}
+
+void Pc::SleepUntil(Nanos t) {
+  const bool virtual_time = time_base_ == TimeBase::kVirtual;
+  for (;;) {
+    if (powered_off_) throw ProgramEnd{255, ProgramEnd::Reason::kPowerOff};
+    Nanos next = std::min(t, RetraceEnd(next_frame_));
+    if (virtual_time) {
+      next = std::min(next, NextVirtualEvent());
+      if (time_limit_ >= 0 && next > time_limit_) {
+        throw ProgramEnd{3, ProgramEnd::Reason::kTimeLimit};
+      }
+    }
+    clock_->SleepUntil(next);
+    if (powered_off_) continue;
+    Nanos now = clock_->Now();
+    if (virtual_time) RunVirtualEvents(now);
+    TakeFrame(now);
+    if (now >= t) return;
+  }
+}
+
+std::uint8_t Pc::In(std::uint16_t port) {
+  if (port == kInputStatus) {
+    return InRetrace(clock_->Now()) ? (kVerticalRetrace | kDisplayDisabled) : 0;
+  }
+  if (port == 0x388 || port == 0x389) return sound_card_ ? sound_card_->In(port) : 0xFF;
+  return vga_.In(port);
+}
+
+void Pc::Out(std::uint16_t port, std::uint8_t value) {
+  if (port == 0x388 || port == 0x389) {
+    if (sound_card_) sound_card_->Out(port, value);
+    return;
+  }
+  vga_.Out(port, value);
+}
+
+void Pc::OutWord(std::uint16_t port, std::uint16_t value) {
+  Out(port, value & 0xFF);
+  Out(port + 1, value >> 8);
+}
+
+}  // namespace machine
