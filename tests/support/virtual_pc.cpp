@@ -1,1 +1,0 @@
-#include "tests/support/virtual_pc.h"
