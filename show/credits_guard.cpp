@@ -7,9 +7,12 @@
 
 namespace show {
 
+bool CreditsIntact(const machine::ShortString<81>& credit, const machine::ShortString<81>& title) {
+  return resources::DigestOfCredits(credit, title) == resources::CreditsDigest;
+}
+
 void CheckCredits() {
-  if (resources::DigestOfCredits(resources::CreditLine, resources::TitleLine) !=
-      resources::CreditsDigest) {
+  if (!CreditsIntact(resources::CreditLine, resources::TitleLine)) {
     std::fputs("bbsintro: the built-in credits were altered\n", stderr);
     machine::EndProgram(1);
   }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "machine/short_string.h"
+
 namespace show {
 
-// The start-up check that the built-in credits are the ones the program was
-// built with; ends the program with code 1 if they were altered.
+// Whether the credits lines are the ones the program was built with.
+bool CreditsIntact(const machine::ShortString<81>& credit, const machine::ShortString<81>& title);
+
+// The start-up check of the built-in credits; ends the program with code 1
+// if they were altered.
 void CheckCredits();
 
 }  // namespace show

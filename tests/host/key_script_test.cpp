@@ -1,0 +1,69 @@
+#include "host/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/display_timing.h"
+
+namespace {
+
+using machine::ScheduledKey;
+
+TEST(KeyScript, ParsesTimesAndKeys) {
+  auto parsed =
+      host::ParseKeyScript("1s:space,12.5s:enter,f900:up,0.25s:ctrl-break,2s:f12,3s:q,4s:7");
+  auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
+  ASSERT_NE(keys, nullptr) << std::get<std::string>(parsed);
+  ASSERT_EQ(keys->size(), 7u);
+  const ScheduledKey expected[] = {
+      {1'000'000'000, false, 0x3920},
+      {12'500'000'000, false, 0x1C0D},
+      {machine::RetraceEnd(900), false, 0x4800},
+      {250'000'000, true, 0},
+      {2'000'000'000, false, 0x8600},
+      {3'000'000'000, false, 0x1071},
+      {4'000'000'000, false, 0x0837},
+  };
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ((*keys)[i].time, expected[i].time) << i;
+    EXPECT_EQ((*keys)[i].ctrl_break, expected[i].ctrl_break) << i;
+    EXPECT_EQ((*keys)[i].word, expected[i].word) << i;
+  }
+}
+
+TEST(KeyScript, EveryNamedKeyIsKnown) {
+  std::vector<std::string> names = {"space", "enter", "esc", "up", "down", "left", "right"};
+  for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
+  for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
+  for (int f = 1; f <= 12; ++f) names.push_back("f" + std::to_string(f));
+  for (const auto& name : names) {
+    auto parsed = host::ParseKeyScript("1s:" + name);
+    EXPECT_TRUE(std::holds_alternative<std::vector<ScheduledKey>>(parsed)) << name;
+  }
+}
+
+TEST(KeyScript, RefusesMalformedItemsNamingThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "''"},
+      {"1s", "'1s'"},
+      {"1:space", "'1'"},
+      {"1s:spacebar", "spacebar"},
+      {"-1s:space", "'-1s'"},
+      {"f:space", "'f'"},
+      {"fx1:space", "fx1"},
+      {"1s:space,", "''"},
+      {"1e9s:space", "1e9s"},
+      {"nans:space", "nans"},
+      {"1s:f13", "f13"},
+      {"1s:f0", "f0"},
+      {"1s:A", "'A'"},
+      {"99999999999s:space", "99999999999s"},
+  };
+  for (const auto& [script, named] : cases) {
+    auto parsed = host::ParseKeyScript(script);
+    auto* error = std::get_if<std::string>(&parsed);
+    ASSERT_NE(error, nullptr) << script;
+    EXPECT_NE(error->find(named), std::string::npos) << script << ": " << *error;
+  }
+}
+
+}  // namespace

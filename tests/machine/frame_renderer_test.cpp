@@ -1,0 +1,124 @@
+#include "machine/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/bios_palettes.h"
+#include "machine/rom.h"
+
+namespace {
+
+using machine::Frame;
+using machine::RgbImage;
+
+Frame TextFrame() {
+  Frame f;
+  f.mode = 3;
+  f.dac = machine::TextModeDefaultDac();
+  for (std::size_t i = 0; i < machine::kTextMemorySize; i += 2) {
+    f.memory[i] = 0x20;
+    f.memory[i + 1] = 0x07;
+  }
+  f.cursor_start = 0x20;  // off, unless a test wants it
+  return f;
+}
+
+void Put(Frame& f, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+  f.memory[row * 160 + column * 2] = ch;
+  f.memory[row * 160 + column * 2 + 1] = attribute;
+}
+
+// The colour at dot (x, y) of a rendered image.
+std::array<int, 3> At(const RgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.pixels.data() + (y * image.width + x) * 3;
+  return {p[0], p[1], p[2]};
+}
+
+constexpr std::array<int, 3> kBlack{0, 0, 0};
+constexpr std::array<int, 3> kLightGrey{0xAA, 0xAA, 0xAA};
+constexpr std::array<int, 3> kBrown{0xAA, 0x55, 0x00};
+constexpr std::array<int, 3> kWhite{0xFF, 0xFF, 0xFF};
+
+TEST(FrameRenderer, GraphicsGoThroughTheDac) {
+  Frame f;
+  f.mode = 0x13;
+  f.memory[320 * 199 + 319] = 5;
+  f.dac[15] = 63;
+  f.dac[16] = 1;
+  f.dac[17] = 32;
+  RgbImage image;
+  machine::RenderFrame(f, image);
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 200);
+  EXPECT_EQ(At(image, 319, 199), (std::array<int, 3>{0xFF, 0x04, 0x82}));
+}
+
+TEST(FrameRenderer, TextColoursGoThroughTheAttributeMap) {
+  Frame f = TextFrame();
+  Put(f, 0, 0, 0xDB, 0x06);  // brown is DAC entry 20, not 6
+  Put(f, 0, 1, 0xDB, 0x0F);
+  RgbImage image;
+  machine::RenderFrame(f, image);
+  ASSERT_EQ(image.width, 720);
+  ASSERT_EQ(image.height, 400);
+  EXPECT_EQ(At(image, 4, 8), kBrown);
+  EXPECT_EQ(At(image, 13, 8), kWhite);
+}
+
+TEST(FrameRenderer, NinthDotRepeatsTheEighthOnlyForLineCharacters) {
+  Frame f = TextFrame();
+  Put(f, 0, 0, 0xC4, 0x07);  // horizontal line: joins its neighbour
+  Put(f, 0, 1, 0xDB, 0x07);  // full block: also a line character
+  Put(f, 0, 2, 0xB0, 0x07);  // light shade: not one
+  RgbImage image;
+  machine::RenderFrame(f, image);
+  int line = 0;
+  while (!(machine::kVgaFont8x16[16 * 0xC4 + line] & 1)) ++line;
+  EXPECT_EQ(At(image, 8, line), kLightGrey);
+  EXPECT_EQ(At(image, 17, 3), kLightGrey);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(At(image, 26, y), kBlack);
+}
+
+TEST(FrameRenderer, StartAddressAndPresetRowScanPickTheFirstLineShown) {
+  Frame f = TextFrame();
+  Put(f, 31, 0, 0xDB, 0x0F);  // row 31, the first cell
+  f.start_address = 31 * 80;
+  RgbImage image;
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  EXPECT_EQ(At(image, 0, 15), kWhite);
+  EXPECT_EQ(At(image, 0, 16), kBlack);
+
+  f.preset_row_scan = 12;
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 3), kWhite);
+  EXPECT_EQ(At(image, 0, 4), kBlack) << "only four scan lines of the row remain";
+
+  // A 26th row shows its top lines at the bottom.
+  Put(f, 56, 0, 0xDB, 0x0F);
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 399 - 11), kWhite);
+  EXPECT_EQ(At(image, 0, 399 - 12), kBlack);
+}
+
+TEST(FrameRenderer, CursorAndBlinkFollowTheFrameCount) {
+  Frame f = TextFrame();
+  f.cursor_start = 0x0D;
+  f.cursor_end = 0x0E;
+  f.cursor_location = 2 * 80 + 3;
+  Put(f, 0, 0, 0xDB, 0x8F);  // blinking white block
+  RgbImage image;
+  f.number = 0;
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 13), kLightGrey);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 12), kBlack);
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  f.number = 8;
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 13), kBlack) << "cursor off for 8 frames";
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  f.number = 16;
+  machine::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 0), kBlack) << "blinking text off for 16 frames";
+}
+
+}  // namespace
