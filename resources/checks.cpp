@@ -1,0 +1,410 @@
+#include "resources/checks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace resources {
+namespace {
+
+std::string Hex(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", value);
+  return text;
+}
+
+std::string Character(std::size_t index) { return "character " + std::to_string(index + 1); }
+
+// The credits lines follow a two-character bullet; from the 78th character on
+// a line would reach column 80, and the console's wrap would push the next
+// line one row down.
+constexpr std::size_t kCreditsLineLimit = 77;
+
+void CheckCreditsLineCommon(std::string_view item, Bytes text, std::size_t length,
+                            std::vector<Problem>& problems) {
+  if (text.size() > kCreditsLineLimit) {
+    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
+                        "more than 77 characters after the bullet would wrap the line"});
+  } else if (text.size() != length) {
+    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
+                        "must be " + std::to_string(length) + " characters"});
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0x20) {
+      problems.push_back({std::string(item), Character(i),
+                          "control byte " + Hex(text[i]) + " would move the cursor or beep"});
+    }
+  }
+}
+
+}  // namespace
+
+std::string Describe(const Problem& problem) {
+  return problem.item + ": " + problem.position + ": " + problem.rule;
+}
+
+std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text, std::size_t length) {
+  std::vector<Problem> problems;
+  if (text.empty() || text.size() > 255) {
+    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
+                        "a message holds 1 to 255 characters"});
+  } else if (text.size() != length) {
+    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
+                        "must be " + std::to_string(length) + " characters"});
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < 0x20 || text[i] > 0x7A) {
+      problems.push_back({std::string(item), Character(i),
+                          "byte " + Hex(text[i]) + " is outside the scroller's 0x20..0x7A"});
+    }
+  }
+  return problems;
+}
+
+std::vector<Problem> CheckCreditLine(Bytes text) {
+  constexpr std::size_t kDot = 37;  // the 38th character
+  std::vector<Problem> problems;
+  CheckCreditsLineCommon("CreditLine", text, 61, problems);
+  if (text.size() > kDot && text[kDot] != 0xFA) {
+    problems.push_back({"CreditLine", Character(kDot), "must be the middle dot 0xFA"});
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80 && i != kDot) {
+      problems.push_back({"CreditLine", Character(i),
+                          "byte " + Hex(text[i]) +
+                              ": the only byte of 128 or above is the 0xFA at character 38"});
+    }
+  }
+  return problems;
+}
+
+std::vector<Problem> CheckTitleLine(Bytes text) {
+  constexpr std::size_t kIndent = 8;
+  std::vector<Problem> problems;
+  CheckCreditsLineCommon("TitleLine", text, 36, problems);
+  for (std::size_t i = 0; i < std::min(kIndent, text.size()); ++i) {
+    if (text[i] != ' ') {
+      problems.push_back({"TitleLine", Character(i), "the first 8 characters must be blanks"});
+    }
+  }
+  if (text.size() > kIndent && text[kIndent] == ' ') {
+    problems.push_back({"TitleLine", Character(kIndent), "the title must start after 8 blanks"});
+  }
+  return problems;
+}
+
+namespace {
+
+constexpr int kFirstPictureIndex = 11;
+constexpr int kLastPictureIndex = 164;
+constexpr int kUnusedIndex = 159;
+
+bool IsPictureIndex(int index) {
+  return index >= kFirstPictureIndex && index <= kLastPictureIndex && index != kUnusedIndex;
+}
+
+std::string Record(std::size_t k, const PaletteRecord& record) {
+  return "record " + std::to_string(k + 1) + " (index " + std::to_string(record.index) + ")";
+}
+
+}  // namespace
+
+std::vector<Problem> CheckScenePaletteTable(std::span<const PaletteRecord> records) {
+  std::vector<Problem> problems;
+  const std::string item = "ScenePaletteTable";
+  if (records.size() != kPaletteRecords) {
+    problems.push_back({item, std::to_string(records.size()) + " records",
+                        "must hold 153 records, one for each of 11..164 but 159"});
+  }
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const PaletteRecord& record = records[k];
+    if (!IsPictureIndex(record.index)) {
+      problems.push_back({item, Record(k, record),
+                          "only DAC entries 11..164 but 159 are the picture's; the others "
+                          "belong to the bars, scroller and wipes"});
+    }
+    if (k > 0 && record.index <= records[k - 1].index) {
+      problems.push_back({item, Record(k, record), "records must stand in ascending index order"});
+    }
+    for (std::uint8_t component : {record.r, record.g, record.b}) {
+      if (component > 63) {
+        problems.push_back({item, Record(k, record),
+                            "component " + std::to_string(component) + " is above 63"});
+      }
+    }
+  }
+  return problems;
+}
+
+std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, Bytes pixels,
+                                       std::span<const PaletteRecord> palette) {
+  std::vector<Problem> problems;
+  const std::string item = "ScenePicture";
+  if (width != kPictureColumns || height != kPictureRows) {
+    problems.push_back({item, std::to_string(width) + " x " + std::to_string(height) + " pixels",
+                        "must be 136 x 91 pixels"});
+    return problems;
+  }
+  if (pixels.size() != width * height) {
+    problems.push_back({item, std::to_string(pixels.size()) + " bytes",
+                        "must hold 136 x 91 bytes"});
+    return problems;
+  }
+  bool recorded[256] = {};
+  for (const PaletteRecord& record : palette) recorded[record.index] = true;
+
+  // These rows and columns keep the lettering clear of the band edges the
+  // wobble moves and of the seam between the two bands.
+  auto must_be_clear = [](std::size_t row, std::size_t column) {
+    return row <= 2 || row == 45 || row == 90 || column <= 1 || column >= 134;
+  };
+  for (std::size_t row = 0; row < height; ++row) {
+    for (std::size_t column = 0; column < width; ++column) {
+      const std::uint8_t value = pixels[row * width + column];
+      if (value == 0) continue;
+      const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(column);
+      if (must_be_clear(row, column)) {
+        problems.push_back({item, where,
+                            "rows 0-2, 45, 90 and columns 0, 1, 134, 135 must be transparent"});
+      }
+      if (!IsPictureIndex(value)) {
+        problems.push_back({item, where,
+                            "DAC index " + std::to_string(value) + " is not one of 11..164 but 159"});
+      } else if (!recorded[value]) {
+        problems.push_back(
+            {item, where, "DAC index " + std::to_string(value) + " has no palette record"});
+      }
+    }
+  }
+  return problems;
+}
+
+namespace {
+
+constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kCode = 0x40, kEnd = 0xFF;
+constexpr int kColumns = 80, kRows = 25;
+constexpr std::size_t kLongestText = 65535;
+
+int DigitValue(std::uint8_t byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  return -1;
+}
+
+// Follows the colour-code writer through a text on a cleared window and
+// records every place where the text is not well-formed or would make the
+// console wrap or scroll.
+class LogoWalk {
+ public:
+  LogoWalk(std::string_view item, Bytes text, std::vector<Problem>& problems)
+      : item_(item), text_(text), problems_(problems) {}
+
+  // Returns the 0-based offset of the terminator, or text.size() if none.
+  std::size_t Run() {
+    if (text_.empty()) {
+      Report(0, "the text is empty; it needs at least one byte and the terminator 0xFF");
+      return text_.size();
+    }
+    if (text_[0] == kEnd) {
+      Report(0, "the first byte must not be the terminator 0xFF");
+      return 0;
+    }
+    std::size_t at = 0;
+    do {
+      const std::uint8_t byte = text_[at];
+      if (byte == kCr) {
+        ++line_;
+        if (line_ > kRows) {
+          Report(at, "line break to line " + std::to_string(line_) +
+                         ", below the 25 rows of the window");
+        } else {
+          column_ = 1;
+          row_ = line_;
+        }
+        ++at;
+        continue;
+      }
+      if (byte == kCode) {
+        if (at + 3 >= text_.size() || text_[at + 1] == kEnd || text_[at + 2] == kEnd ||
+            text_[at + 3] == kEnd) {
+          Report(at, "a colour code needs two digits and a character before the terminator");
+          return text_.size();
+        }
+        const int background = DigitValue(text_[at + 1]);
+        const int foreground = DigitValue(text_[at + 2]);
+        if (background < 0 || foreground < 0) {
+          Report(at, "colour code digits are 0-9 and A-F (upper case)");
+        } else {
+          attribute_ = static_cast<std::uint8_t>((background % 8) * 16 + foreground);
+          coloured_ = true;
+        }
+        at += 3;
+        const std::uint8_t slot = text_[at];
+        if (slot == kCr || slot == kLf || slot == kCode) {
+          Report(at, "CR, LF or @ directly after a colour code is written as a character");
+        }
+      }
+      Put(at, text_[at]);
+      ++at;
+    } while (at < text_.size() && text_[at] != kEnd);
+    if (at >= text_.size()) Report(text_.size() - 1, "the text has no terminator 0xFF");
+    return at;
+  }
+
+  int column() const { return column_; }
+  int row() const { return row_; }
+  bool coloured() const { return coloured_; }
+  std::uint8_t attribute() const { return attribute_; }
+
+ private:
+  void Put(std::size_t at, std::uint8_t byte) {
+    if (byte == kLf) return;
+    if (byte == kCr) {
+      column_ = 1;
+      return;
+    }
+    if (byte < 0x20) {
+      Report(at, "control byte " + Hex(byte) + "; only CR and LF may stand in a logo screen");
+      return;
+    }
+    if (column_ == kColumns) {
+      Report(at, "a character in column 80 would wrap the line");
+      column_ = 1;
+      if (row_ == kRows) Report(at, "the wrap on row 25 would scroll the window");
+      else ++row_;
+      return;
+    }
+    ++column_;
+  }
+
+  void Report(std::size_t at, std::string rule) {
+    problems_.push_back({std::string(item_),
+                         "byte " + std::to_string(at + 1) + " (line " + std::to_string(row_) +
+                             ", column " + std::to_string(column_) + ")",
+                         std::move(rule)});
+  }
+
+  std::string_view item_;
+  Bytes text_;
+  std::vector<Problem>& problems_;
+  int line_ = 1, column_ = 1, row_ = 1;
+  bool coloured_ = false;
+  std::uint8_t attribute_ = 0;
+};
+
+}  // namespace
+
+std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
+                                     const LogoScreenShape& shape) {
+  std::vector<Problem> problems;
+  const std::string name(item);
+  if (screen.size() != shape.size) {
+    problems.push_back({name, std::to_string(screen.size()) + " bytes",
+                        "must be " + std::to_string(shape.size) + " bytes"});
+  }
+  LogoWalk walk(item, screen, problems);
+  const std::size_t end = walk.Run();
+  if (end >= screen.size()) return problems;
+
+  const std::size_t text_length = end + 1;
+  if (text_length > kLongestText) {
+    problems.push_back({name, "byte " + std::to_string(text_length),
+                        "a text is at most 65,535 bytes with its terminator"});
+  }
+  if (text_length != shape.text_length) {
+    problems.push_back({name, "byte " + std::to_string(text_length),
+                        "the terminator must be byte " + std::to_string(shape.text_length)});
+  }
+  for (std::size_t i = text_length; i < screen.size(); ++i) {
+    if (screen[i] != 0) {
+      problems.push_back({name, "byte " + std::to_string(i + 1),
+                          "bytes after the terminator must be 0x00"});
+    }
+  }
+  if (walk.column() != shape.end_column || walk.row() != shape.end_row) {
+    problems.push_back({name, "end of text",
+                        "the cursor ends at column " + std::to_string(walk.column()) +
+                            " of line " + std::to_string(walk.row()) + ", must end at column " +
+                            std::to_string(shape.end_column) + " of line " +
+                            std::to_string(shape.end_row)});
+  }
+  if (!walk.coloured() || walk.attribute() != shape.end_attribute) {
+    problems.push_back(
+        {name, "end of text",
+         (walk.coloured() ? "the last colour code sets " + Hex(walk.attribute())
+                          : std::string("no colour code sets the attribute")) +
+             ", must set " + Hex(shape.end_attribute)});
+  }
+  return problems;
+}
+
+namespace {
+
+constexpr std::size_t kInstrumentBytes = 12, kInstruments = 128;
+constexpr std::size_t kOrderOffset = kInstruments * kInstrumentBytes;  // 1,536
+constexpr std::size_t kOrderBytes = 51;
+constexpr std::size_t kPatternOffset = kOrderOffset + kOrderBytes;  // 1,587
+constexpr std::size_t kPatternBytes = 64 * 9 * 2;                   // 1,152
+constexpr std::uint8_t kOrderEnd = 0xFF;
+
+std::string Offset(std::size_t offset) { return "offset " + std::to_string(offset); }
+
+std::string List(std::span<const std::uint8_t> entries) {
+  std::string text;
+  for (std::uint8_t entry : entries) text += (text.empty() ? "" : ",") + std::to_string(entry);
+  return text;
+}
+
+}  // namespace
+
+std::vector<Problem> CheckSong(std::string_view item, Bytes module, const SongShape& shape) {
+  std::vector<Problem> problems;
+  const std::string name(item);
+  const std::size_t size = module.size();
+  if (size < kPatternOffset + kPatternBytes + 1 || (size - kPatternOffset - 1) % kPatternBytes) {
+    problems.push_back({name, std::to_string(size) + " bytes",
+                        "a module is 1,587 + 1,152 x patterns + 1 bytes"});
+  } else if (size != shape.size) {
+    problems.push_back({name, std::to_string(size) + " bytes",
+                        "must be " + std::to_string(shape.size) + " bytes"});
+  }
+  if (size < kPatternOffset) return problems;
+  const std::size_t patterns = (size - kPatternOffset) / kPatternBytes;
+
+  std::size_t instruments = 0;
+  for (std::size_t n = 0; n < kInstruments; ++n) {
+    const Bytes record = module.subspan(n * kInstrumentBytes, kInstrumentBytes);
+    instruments += std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b; });
+  }
+  if (instruments != shape.instruments) {
+    problems.push_back({name, "instruments",
+                        std::to_string(instruments) + " instruments are set, must be " +
+                            std::to_string(shape.instruments)});
+  }
+
+  const Bytes order_bytes = module.subspan(kOrderOffset, kOrderBytes);
+  const auto end = std::find(order_bytes.begin(), order_bytes.end(), kOrderEnd);
+  if (end == order_bytes.end()) {
+    problems.push_back({name, Offset(kOrderOffset), "the order list must end with 0xFF"});
+  }
+  const Bytes order(order_bytes.begin(), end);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] >= 0x80) {
+      problems.push_back({name, Offset(kOrderOffset + i),
+                          "order entry " + Hex(order[i]) + " must be below 0x80"});
+    } else if (order[i] >= patterns) {
+      problems.push_back({name, Offset(kOrderOffset + i),
+                          "order entry " + std::to_string(order[i]) + " names no pattern; there " +
+                              "are " + std::to_string(patterns)});
+    }
+  }
+  if (!std::equal(order.begin(), order.end(), shape.order.begin(), shape.order.end())) {
+    problems.push_back({name, Offset(kOrderOffset),
+                        "the order list is " + List(order) + ", must be " + List(shape.order)});
+  }
+  if (module.back() != 0x00) {
+    problems.push_back({name, Offset(size - 1), "the last byte must be 0x00"});
+  }
+  return problems;
+}
+
+}  // namespace resources

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "resources/embed/show_items.h"
+
+namespace resources {
+
+// The C++ source that defines the constants declared in resources.h.
+std::string GeneratedSource(const ShowItems& items);
+
+}  // namespace resources

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "resources/checks.h"
+#include "resources/resources.h"
+
+// What the show's own items must look like beyond the general rules: the
+// lengths, sizes and end states that the scenes' timing and drawing rely on.
+namespace resources {
+
+inline constexpr std::size_t kScrollMessageLengths[3] = {200, 223, 214};
+
+// LogoScreenA leaves attribute 0x08, which the clear before LogoScreenB uses.
+inline constexpr LogoScreenShape kLogoScreenAShape{kLogoScreenASize, kLogoScreenASize - 1, 1, 24,
+                                                   0x08};
+inline constexpr LogoScreenShape kLogoScreenBShape{kLogoScreenBSize, kLogoScreenBSize, 5, 21, 0x0B};
+
+inline constexpr std::uint8_t kSongOneOrder[] = {0,  1,  2,  4,  5,  6, 7, 8, 9,
+                                                 10, 11, 12, 12, 13, 5, 6, 7, 3};
+inline constexpr std::uint8_t kSongTwoOrder[] = {0, 0, 1, 0, 2, 2};
+inline constexpr SongShape kSongOneShape{kSongOneSize, kSongOneOrder, 7};
+inline constexpr SongShape kSongTwoShape{kSongTwoSize, kSongTwoOrder, 8};
+
+}  // namespace resources
