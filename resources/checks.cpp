@@ -12,7 +12,9 @@ std::string Hex(unsigned value) {
   return text;
 }
 
-std::string Character(std::size_t index) { return "character " + std::to_string(index + 1); }
+std::string Character(std::size_t index) {
+  return "character " + std::to_string(index + 1);
+}
 
 // The credits lines follow a two-character bullet; from the 78th character on
 // a line would reach column 80, and the console's wrap would push the next
@@ -69,9 +71,9 @@ std::vector<Problem> CheckCreditLine(Bytes text) {
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] >= 0x80 && i != kDot) {
-      problems.push_back({"CreditLine", Character(i),
-                          "byte " + Hex(text[i]) +
-                              ": the only byte of 128 or above is the 0xFA at character 38"});
+      problems.push_back(
+          {"CreditLine", Character(i),
+           "byte " + Hex(text[i]) + ": the only byte of 128 or above is the 0xFA at character 38"});
     }
   }
   return problems;
@@ -127,8 +129,8 @@ std::vector<Problem> CheckScenePaletteTable(std::span<const PaletteRecord> recor
     }
     for (std::uint8_t component : {record.r, record.g, record.b}) {
       if (component > 63) {
-        problems.push_back({item, Record(k, record),
-                            "component " + std::to_string(component) + " is above 63"});
+        problems.push_back(
+            {item, Record(k, record), "component " + std::to_string(component) + " is above 63"});
       }
     }
   }
@@ -145,8 +147,8 @@ std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, By
     return problems;
   }
   if (pixels.size() != width * height) {
-    problems.push_back({item, std::to_string(pixels.size()) + " bytes",
-                        "must hold 136 x 91 bytes"});
+    problems.push_back(
+        {item, std::to_string(pixels.size()) + " bytes", "must hold 136 x 91 bytes"});
     return problems;
   }
   bool recorded[256] = {};
@@ -163,12 +165,12 @@ std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, By
       if (value == 0) continue;
       const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(column);
       if (must_be_clear(row, column)) {
-        problems.push_back({item, where,
-                            "rows 0-2, 45, 90 and columns 0, 1, 134, 135 must be transparent"});
+        problems.push_back(
+            {item, where, "rows 0-2, 45, 90 and columns 0, 1, 134, 135 must be transparent"});
       }
       if (!IsPictureIndex(value)) {
-        problems.push_back({item, where,
-                            "DAC index " + std::to_string(value) + " is not one of 11..164 but 159"});
+        problems.push_back(
+            {item, where, "DAC index " + std::to_string(value) + " is not one of 11..164 but 159"});
       } else if (!recorded[value]) {
         problems.push_back(
             {item, where, "DAC index " + std::to_string(value) + " has no palette record"});
@@ -269,8 +271,10 @@ class LogoWalk {
     if (column_ == kColumns) {
       Report(at, "a character in column 80 would wrap the line");
       column_ = 1;
-      if (row_ == kRows) Report(at, "the wrap on row 25 would scroll the window");
-      else ++row_;
+      if (row_ == kRows)
+        Report(at, "the wrap on row 25 would scroll the window");
+      else
+        ++row_;
       return;
     }
     ++column_;
@@ -316,23 +320,22 @@ std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
   }
   for (std::size_t i = text_length; i < screen.size(); ++i) {
     if (screen[i] != 0) {
-      problems.push_back({name, "byte " + std::to_string(i + 1),
-                          "bytes after the terminator must be 0x00"});
+      problems.push_back(
+          {name, "byte " + std::to_string(i + 1), "bytes after the terminator must be 0x00"});
     }
   }
   if (walk.column() != shape.end_column || walk.row() != shape.end_row) {
     problems.push_back({name, "end of text",
-                        "the cursor ends at column " + std::to_string(walk.column()) +
-                            " of line " + std::to_string(walk.row()) + ", must end at column " +
+                        "the cursor ends at column " + std::to_string(walk.column()) + " of line " +
+                            std::to_string(walk.row()) + ", must end at column " +
                             std::to_string(shape.end_column) + " of line " +
                             std::to_string(shape.end_row)});
   }
   if (!walk.coloured() || walk.attribute() != shape.end_attribute) {
-    problems.push_back(
-        {name, "end of text",
-         (walk.coloured() ? "the last colour code sets " + Hex(walk.attribute())
-                          : std::string("no colour code sets the attribute")) +
-             ", must set " + Hex(shape.end_attribute)});
+    problems.push_back({name, "end of text",
+                        (walk.coloured() ? "the last colour code sets " + Hex(walk.attribute())
+                                         : std::string("no colour code sets the attribute")) +
+                            ", must set " + Hex(shape.end_attribute)});
   }
   return problems;
 }
@@ -346,7 +349,9 @@ constexpr std::size_t kPatternOffset = kOrderOffset + kOrderBytes;  // 1,587
 constexpr std::size_t kPatternBytes = 64 * 9 * 2;                   // 1,152
 constexpr std::uint8_t kOrderEnd = 0xFF;
 
-std::string Offset(std::size_t offset) { return "offset " + std::to_string(offset); }
+std::string Offset(std::size_t offset) {
+  return "offset " + std::to_string(offset);
+}
 
 std::string List(std::span<const std::uint8_t> entries) {
   std::string text;
@@ -361,8 +366,8 @@ std::vector<Problem> CheckSong(std::string_view item, Bytes module, const SongSh
   const std::string name(item);
   const std::size_t size = module.size();
   if (size < kPatternOffset + kPatternBytes + 1 || (size - kPatternOffset - 1) % kPatternBytes) {
-    problems.push_back({name, std::to_string(size) + " bytes",
-                        "a module is 1,587 + 1,152 x patterns + 1 bytes"});
+    problems.push_back(
+        {name, std::to_string(size) + " bytes", "a module is 1,587 + 1,152 x patterns + 1 bytes"});
   } else if (size != shape.size) {
     problems.push_back({name, std::to_string(size) + " bytes",
                         "must be " + std::to_string(shape.size) + " bytes"});
@@ -389,8 +394,8 @@ std::vector<Problem> CheckSong(std::string_view item, Bytes module, const SongSh
   const Bytes order(order_bytes.begin(), end);
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (order[i] >= 0x80) {
-      problems.push_back({name, Offset(kOrderOffset + i),
-                          "order entry " + Hex(order[i]) + " must be below 0x80"});
+      problems.push_back(
+          {name, Offset(kOrderOffset + i), "order entry " + Hex(order[i]) + " must be below 0x80"});
     } else if (order[i] >= patterns) {
       problems.push_back({name, Offset(kOrderOffset + i),
                           "order entry " + std::to_string(order[i]) + " names no pattern; there " +

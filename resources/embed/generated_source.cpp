@@ -56,8 +56,8 @@ std::string GeneratedSource(const ShowItems& items) {
   source += "};\n\n";
   source += "const machine::ShortString<81> CreditLine = " + ShortStringValue(items.credit_line) +
             ";\n\n";
-  source += "const machine::ShortString<81> TitleLine = " + ShortStringValue(items.title_line) +
-            ";\n\n";
+  source +=
+      "const machine::ShortString<81> TitleLine = " + ShortStringValue(items.title_line) + ";\n\n";
 
   source += "const std::uint8_t ScenePicture[kPictureRows][kPictureColumns] = {\n";
   for (std::size_t row = 0; row < kPictureRows; ++row) {

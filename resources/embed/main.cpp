@@ -106,11 +106,11 @@ int main(int argc, char** argv) {
   items.picture = picture.pixels;
 
   items.logo_a = embed.Read("logos/logo_screen_a.cct");
-  embed.Report("logos/logo_screen_a.cct",
-               resources::CheckLogoScreen("LogoScreenA", items.logo_a, resources::kLogoScreenAShape));
+  embed.Report("logos/logo_screen_a.cct", resources::CheckLogoScreen("LogoScreenA", items.logo_a,
+                                                                     resources::kLogoScreenAShape));
   items.logo_b = embed.Read("logos/logo_screen_b.cct");
-  embed.Report("logos/logo_screen_b.cct",
-               resources::CheckLogoScreen("LogoScreenB", items.logo_b, resources::kLogoScreenBShape));
+  embed.Report("logos/logo_screen_b.cct", resources::CheckLogoScreen("LogoScreenB", items.logo_b,
+                                                                     resources::kLogoScreenBShape));
 
   items.song_one = embed.Read("songs/song_one.hsc");
   embed.Report("songs/song_one.hsc",

@@ -40,10 +40,9 @@ DecodedPalette DecodePaletteSource(std::string_view source) {
                                  "a record is four numbers 0..255: index R G B"});
       continue;
     }
-    result.records.push_back({static_cast<std::uint8_t>(values[0]),
-                              static_cast<std::uint8_t>(values[1]),
-                              static_cast<std::uint8_t>(values[2]),
-                              static_cast<std::uint8_t>(values[3])});
+    result.records.push_back(
+        {static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
+         static_cast<std::uint8_t>(values[2]), static_cast<std::uint8_t>(values[3])});
   }
   return result;
 }

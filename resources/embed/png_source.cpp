@@ -51,7 +51,8 @@ DecodedPicture DecodeIndexedPng(Bytes file) {
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 8 || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+      png_get_bit_depth(png, info) != 8 ||
+      png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
     failure = "must be an 8-bit indexed (palette) PNG without interlacing";
     png_error(png, failure);
   }

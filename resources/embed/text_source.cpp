@@ -36,8 +36,8 @@ DecodedText DecodeTextSource(std::string_view item, std::string_view source) {
     } else if (at + 1 < source.size() && source[at + 1] == '\\') {
       result.bytes.push_back('\\');
       ++at;
-    } else if (at + 3 < source.size() && source[at + 1] == 'x' &&
-               HexValue(source[at + 2]) >= 0 && HexValue(source[at + 3]) >= 0) {
+    } else if (at + 3 < source.size() && source[at + 1] == 'x' && HexValue(source[at + 2]) >= 0 &&
+               HexValue(source[at + 3]) >= 0) {
       result.bytes.push_back(
           static_cast<std::uint8_t>(HexValue(source[at + 2]) * 16 + HexValue(source[at + 3])));
       at += 3;

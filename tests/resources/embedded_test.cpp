@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "resources/checks.h"
+#include "resources/item_shapes.h"
+#include "resources/resources.h"
+
+namespace resources {
+namespace {
+
+std::string AllOf(const std::vector<Problem>& problems) {
+  std::string text;
+  for (const Problem& p : problems) text += Describe(p) + "\n";
+  return text;
+}
+
+std::string TextOf(std::span<const std::uint8_t> bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(EmbeddedTest, MessagesKeepTheirRulesAndLengths) {
+  for (int i = 0; i < 3; ++i) {
+    const auto& message = ScrollMessages[i];
+    EXPECT_EQ(message.length, kScrollMessageLengths[i]);
+    EXPECT_EQ(AllOf(CheckScrollMessage("M", message.Text(), kScrollMessageLengths[i])), "");
+    EXPECT_TRUE(std::all_of(message.chars.begin() + message.length, message.chars.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+  }
+}
+
+TEST(EmbeddedTest, TheGreetingSeparatorRunsOnFromMessageOneIntoTwo) {
+  const std::string joined = TextOf(ScrollMessages[0].Text()) + TextOf(ScrollMessages[1].Text());
+  EXPECT_EQ(joined.substr(ScrollMessages[0].length - 6, 7), "   #   ");
+  EXPECT_EQ(TextOf(ScrollMessages[1].Text()).substr(1, 1).find_first_of(" #"), std::string::npos);
+}
+
+TEST(EmbeddedTest, CreditsLinesKeepTheirRules) {
+  EXPECT_EQ(AllOf(CheckCreditLine(CreditLine.Text())), "");
+  EXPECT_EQ(AllOf(CheckTitleLine(TitleLine.Text())), "");
+}
+
+TEST(EmbeddedTest, TheDigestMatchesTheLinesAndNoticesAChange) {
+  EXPECT_EQ(CreditsDigest, DigestOfCredits(CreditLine, TitleLine));
+  machine::ShortString<81> changed = TitleLine;
+  changed.chars[20] ^= 0x01;
+  EXPECT_NE(DigestOfCredits(CreditLine, changed), CreditsDigest);
+  changed = TitleLine;
+  ++changed.length;  // a longer string with a blank tail
+  EXPECT_NE(DigestOfCredits(CreditLine, changed), CreditsDigest);
+  EXPECT_NE(DigestOfCredits(TitleLine, CreditLine), CreditsDigest);
+}
+
+TEST(EmbeddedTest, TheDigestStaysInsideADamagedString) {
+  machine::ShortString<81> damaged = TitleLine;
+  damaged.length = 255;
+  EXPECT_NE(DigestOfCredits(CreditLine, damaged), CreditsDigest);
+}
+
+TEST(EmbeddedTest, PictureAndPaletteKeepTheirRules) {
+  EXPECT_EQ(AllOf(CheckScenePaletteTable(ScenePaletteTable)), "");
+  EXPECT_EQ(AllOf(CheckScenePicture(kPictureColumns, kPictureRows,
+                                    {&ScenePicture[0][0], kPictureRows * kPictureColumns},
+                                    ScenePaletteTable)),
+            "");
+}
+
+TEST(EmbeddedTest, ThePictureUsesEveryPaletteEntryAndTheColoursAreMuted) {
+  std::set<int> used;
+  for (const auto& row : ScenePicture) used.insert(std::begin(row), std::end(row));
+  used.erase(0);
+  EXPECT_EQ(used.size(), kPaletteRecords);
+  for (const PaletteRecord& record : ScenePaletteTable) {
+    EXPECT_LE(std::max({record.r, record.g, record.b}), 35) << int(record.index);
+  }
+}
+
+TEST(EmbeddedTest, BothPictureBandsHoldLettering) {
+  auto lit_in = [](std::size_t first, std::size_t last) {
+    std::size_t count = 0;
+    for (std::size_t r = first; r <= last; ++r) {
+      count += std::count_if(std::begin(ScenePicture[r]), std::end(ScenePicture[r]),
+                             [](std::uint8_t b) { return b != 0; });
+    }
+    return count;
+  };
+  EXPECT_GT(lit_in(3, 44), 1500u);
+  EXPECT_GT(lit_in(46, 89), 1500u);
+}
+
+// Counts CRs and LFs up to the terminator, and the LFs that follow a CR.
+struct LineBreaks {
+  int crs = 0, lfs = 0, lfs_after_cr = 0;
+};
+
+LineBreaks CountLineBreaks(std::span<const std::uint8_t> screen) {
+  LineBreaks counts;
+  for (std::size_t i = 0; i < screen.size() && screen[i] != 0xFF; ++i) {
+    if (screen[i] == 0x40) {
+      i += 3;  // a colour code and its character slot
+    } else if (screen[i] == 0x0D) {
+      ++counts.crs;
+    } else if (screen[i] == 0x0A) {
+      ++counts.lfs;
+      counts.lfs_after_cr += i > 0 && screen[i - 1] == 0x0D;
+    }
+  }
+  return counts;
+}
+
+TEST(EmbeddedTest, LogoScreensKeepTheirRulesAndEndStates) {
+  EXPECT_EQ(AllOf(CheckLogoScreen("LogoScreenA", LogoScreenA, kLogoScreenAShape)), "");
+  EXPECT_EQ(AllOf(CheckLogoScreen("LogoScreenB", LogoScreenB, kLogoScreenBShape)), "");
+  const LineBreaks a = CountLineBreaks(LogoScreenA);
+  EXPECT_EQ(a.crs, 23);
+  EXPECT_EQ(a.lfs, 21);
+  EXPECT_EQ(a.lfs_after_cr, 21);
+  const LineBreaks b = CountLineBreaks(LogoScreenB);
+  EXPECT_EQ(b.crs, 20);
+  EXPECT_EQ(b.lfs, 20);
+  EXPECT_EQ(b.lfs_after_cr, 20);
+  EXPECT_EQ(LogoScreenA[kLogoScreenASize - 2], 0xFF);
+  EXPECT_EQ(LogoScreenA[kLogoScreenASize - 1], 0x00);
+  EXPECT_EQ(LogoScreenB[kLogoScreenBSize - 1], 0xFF);
+}
+
+TEST(EmbeddedTest, SongsKeepTheirLayout) {
+  EXPECT_EQ(AllOf(CheckSong("SongOne", SongOne, kSongOneShape)), "");
+  EXPECT_EQ(AllOf(CheckSong("SongTwo", SongTwo, kSongTwoShape)), "");
+}
+
+}  // namespace
+}  // namespace resources

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/embed/palette_source.h"
+#include "resources/embed/png_source.h"
+#include "resources/embed/text_source.h"
+
+namespace resources {
+namespace {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+std::string AllOf(const std::vector<Problem>& problems) {
+  std::string text;
+  for (const Problem& p : problems) text += Describe(p) + "\n";
+  return text;
+}
+
+TEST(TextSourceTest, DecodesEscapesAndDropsTheFinalLineEnd) {
+  const DecodedText text = DecodeTextSource("T", "  a\\xFAb\\xfa\\\\c  \n");
+  EXPECT_EQ(AllOf(text.problems), "");
+  EXPECT_EQ(text.bytes, (ByteVector{' ', ' ', 'a', 0xFA, 'b', 0xFA, '\\', 'c', ' ', ' '}));
+  EXPECT_EQ(DecodeTextSource("T", "ab\r\n").bytes, (ByteVector{'a', 'b'}));
+  EXPECT_EQ(DecodeTextSource("T", "ab").bytes, (ByteVector{'a', 'b'}));
+}
+
+TEST(TextSourceTest, RefusesStrayLineBreaksAndBadEscapes) {
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "ab\ncd\n").problems),
+            "T: source column 3: the text is one line; a line break may only end the file\n");
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "ab\n\n").problems),
+            "T: source column 3: the text is one line; a line break may only end the file\n");
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "a\\x4").problems),
+            "T: source column 2: a backslash starts \\xHH or \\\\\n");
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "a\\n").problems),
+            "T: source column 2: a backslash starts \\xHH or \\\\\n");
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "a\xFA").problems),
+            "T: source column 2: write bytes outside printable ASCII as \\xHH\n");
+}
+
+TEST(PaletteSourceTest, ReadsRecordsAndSkipsComments) {
+  const DecodedPalette palette =
+      DecodePaletteSource("# index R G B\n11 30 26 31\n\n 12\t1 2 3 # x\r\n");
+  EXPECT_EQ(AllOf(palette.problems), "");
+  ASSERT_EQ(palette.records.size(), 2u);
+  EXPECT_EQ(palette.records[1].index, 12);
+  EXPECT_EQ(palette.records[1].b, 3);
+}
+
+TEST(PaletteSourceTest, RefusesMalformedLines) {
+  for (const char* line : {"11 30 26", "11 30 26 31 4", "11 30 x 31", "11 30 256 31", "-1 0 0 0"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(AllOf(DecodePaletteSource(std::string("11 1 1 1\n") + line + "\n").problems),
+              "ScenePaletteTable: source line 2: a record is four numbers 0..255: index R G B\n");
+  }
+}
+
+// Encodes pixels as a PNG of the given colour type, 8 bits per sample.
+ByteVector EncodePng(int width, int height, int colour_type, const ByteVector& samples) {
+  ByteVector file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* out = static_cast<ByteVector*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> colours(256);
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, colours.data(), 256);
+  png_write_info(png, info);
+  const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, &samples[y * width * channels]);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
+
+TEST(PngSourceTest, ReadsThePixelValuesAsTheyStand) {
+  const ByteVector pixels = {0, 11, 164, 255, 7, 0};
+  const DecodedPicture picture = DecodeIndexedPng(EncodePng(3, 2, PNG_COLOR_TYPE_PALETTE, pixels));
+  EXPECT_EQ(AllOf(picture.problems), "");
+  EXPECT_EQ(picture.width, 3u);
+  EXPECT_EQ(picture.height, 2u);
+  EXPECT_EQ(picture.pixels, pixels);
+}
+
+TEST(PngSourceTest, RefusesPicturesThatAreNotIndexed) {
+  const ByteVector file = EncodePng(2, 1, PNG_COLOR_TYPE_RGB, ByteVector(6, 9));
+  EXPECT_EQ(AllOf(DecodeIndexedPng(file).problems),
+            "ScenePicture: PNG file: must be an 8-bit indexed (palette) PNG without interlacing\n");
+}
+
+TEST(PngSourceTest, RefusesDamagedFiles) {
+  ByteVector file = EncodePng(3, 2, PNG_COLOR_TYPE_PALETTE, ByteVector(6, 1));
+  EXPECT_EQ(AllOf(DecodeIndexedPng(ByteVector(file.begin(), file.begin() + 40)).problems),
+            "ScenePicture: PNG file: the PNG data is damaged\n");
+  EXPECT_EQ(AllOf(DecodeIndexedPng(ByteVector{'G', 'I', 'F', '8', '9', 'a', 0, 0}).problems),
+            "ScenePicture: PNG file: not a PNG file\n");
+}
+
+}  // namespace
+}  // namespace resources
