@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "machine/console.h"
+#include "machine/display_timing.h"
+#include "machine/keyboard.h"
+#include "picture/big_scroller.h"
+#include "picture/picture_scene.h"
+#include "tests/support/virtual_pc.h"
+
+namespace {
+
+class SceneKeysTest : public testing_support::VirtualPcTest {
+ protected:
+  void SetUp() override { machine::ConsoleStartup(); }
+
+  // After exactly one frame: column 1 of message 1 drawn, the wobble one
+  // step on, the pulse one step on.
+  void ExpectOneFrame() {
+    EXPECT_EQ(picture::ScrollColumn, 2);
+    EXPECT_EQ(picture::MessageNumber, 1);
+    EXPECT_EQ(picture::WobbleOffset, 0);
+    EXPECT_EQ(picture::WobblePhase, 0.09);
+    EXPECT_EQ(picture::PulseLevelA, 20);
+    EXPECT_EQ(picture::PulseLevelB, 20);
+    EXPECT_EQ(picture::PulseRising, 1);
+  }
+};
+
+TEST_F(SceneKeysTest, KeyAlreadyWaitingGivesOneFrameAndIsTaken) {
+  pc.PressKey(machine::KeyWord(0x39, ' '));
+  picture::PictureScene();
+  ExpectOneFrame();
+  EXPECT_FALSE(machine::KeyWaiting());
+  EXPECT_EQ(pc.vga().Mode(), 0x13);
+}
+
+TEST_F(SceneKeysTest, ExtendedKeyLeavesItsScanCodeForTheNextScene) {
+  pc.PressKey(machine::KeyWord(0x48, 0));  // cursor up
+  picture::PictureScene();
+  ExpectOneFrame();
+  ASSERT_TRUE(machine::KeyWaiting());
+  EXPECT_EQ(machine::TakeKey(), 0x48);
+  EXPECT_FALSE(machine::KeyWaiting());
+}
+
+TEST_F(SceneKeysTest, KeyPressedDuringTheSceneEndsItAtTheNextFrame) {
+  const machine::Nanos pressed = 3 * machine::kNanosPerSecond;
+  pc.ScheduleKeys({{pressed, false, machine::KeyWord(0x1C, 13)}});
+  picture::PictureScene();
+  EXPECT_GE(Now(), pressed);
+  EXPECT_LT(Now(), pressed + machine::RetraceEnd(1));
+  EXPECT_FALSE(machine::KeyWaiting());
+}
+
+}  // namespace
