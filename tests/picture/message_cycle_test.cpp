@@ -10,22 +10,15 @@ namespace {
 
 using picture_testing::PictureSceneTest;
 
+// The show's messages hold 200, 223 and 214 characters: 1600, 1784 and
+// 1712 frames.
 TEST_F(PictureSceneTest, MessagesFollowOneAnotherColumnByColumn) {
-  const int n1 = resources::ScrollMessages[0].length;
-  const int n2 = resources::ScrollMessages[1].length;
-  const int n3 = resources::ScrollMessages[2].length;
   struct Case {
     int frame, message, column;
   };
   const Case cases[] = {
-      {1, 1, 1},
-      {8 * n1, 1, 8 * n1},
-      {8 * n1 + 1, 2, 1},
-      {8 * (n1 + n2), 2, 8 * n2},
-      {8 * (n1 + n2) + 1, 3, 1},
-      {8 * (n1 + n2 + n3), 3, 8 * n3},
-      {8 * (n1 + n2 + n3) + 1, 1, 1},
-      {8 * (n1 + n2 + n3) + 2, 1, 2},
+      {1, 1, 1},    {1600, 1, 1600}, {1601, 2, 1}, {3384, 2, 1784},
+      {3385, 3, 1}, {5096, 3, 1712}, {5097, 1, 1}, {5098, 1, 2},
   };
   int frame = 1;
   for (const Case& c : cases) {
