@@ -17,15 +17,14 @@ void WriteCrtc(std::uint8_t index, std::uint8_t value) {
   ThePc().OutWord(kCrtc, static_cast<std::uint16_t>(value << 8 | index));
 }
 
-// The port is read as a program would poll it, but instead of spinning the
-// machine sleeps until the bit can next change.
+// The port is read as a program would poll it; instead of spinning, the
+// machine sleeps until the edge the poll would have caught. The retrace lasts
+// only 64 us, so a real-time sleeper that wakes late must not poll again.
 void WaitRetraceBit(bool set) {
   Pc& pc = ThePc();
-  while (((pc.In(kInputStatus) & kVerticalRetrace) != 0) != set) {
-    Nanos now = pc.clock().Now();
-    std::int64_t n = NextRetraceAfter(now);
-    pc.SleepUntil(set ? RetraceStart(n) : RetraceEnd(n));
-  }
+  if (((pc.In(kInputStatus) & kVerticalRetrace) != 0) == set) return;
+  std::int64_t n = NextRetraceAfter(pc.clock().Now());
+  pc.SleepUntil(set ? RetraceStart(n) : RetraceEnd(n));
 }
 }  // namespace
 

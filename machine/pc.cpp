@@ -27,13 +27,15 @@ PcScope::~PcScope() {
   the_pc = nullptr;
 }
 
-Pc::Pc(TimeBase time_base) : time_base_(time_base), music_(std::make_unique<MusicPlayer>(*this)) {
-  if (time_base == TimeBase::kReal) {
-    clock_ = std::make_unique<RealClock>();
-  } else {
-    clock_ = std::make_unique<VirtualClock>();
-  }
-}
+Pc::Pc(TimeBase time_base)
+    : Pc(time_base, time_base == TimeBase::kReal
+                        ? std::unique_ptr<Clock>(std::make_unique<RealClock>())
+                        : std::make_unique<VirtualClock>()) {}
+
+Pc::Pc(TimeBase time_base, std::unique_ptr<Clock> clock)
+    : time_base_(time_base),
+      clock_(std::move(clock)),
+      music_(std::make_unique<MusicPlayer>(*this)) {}
 
 Pc::~Pc() = default;
 

@@ -52,6 +52,8 @@ class Pc {
  public:
   enum class TimeBase { kReal, kVirtual };
   explicit Pc(TimeBase time_base);
+  // A machine on a clock of the caller's, for tests of timing.
+  Pc(TimeBase time_base, std::unique_ptr<Clock> clock);
   ~Pc();
 
   TimeBase time_base() const { return time_base_; }

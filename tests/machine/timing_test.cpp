@@ -101,3 +101,30 @@ TEST_F(TimingTest, PowerOffEndsTheNextWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wakes every sleeper 100 us late, longer than the retrace lasts, as a busy
+// host would.
+class LateClock final : public machine::Clock {
+ public:
+  machine::Nanos Now() const override { return now_; }
+  void SleepUntil(machine::Nanos t) override { now_ = std::max(now_, t + 100'000); }
+  void Interrupt() override {}
+
+ private:
+  machine::Nanos now_ = 0;
+};
+
+TEST(LateWakeUps, StillGiveOnePassPerFrame) {
+  machine::Pc pc(machine::Pc::TimeBase::kReal, std::make_unique<LateClock>());
+  machine::PcScope scope(pc);
+  for (int i = 0; i < 70; ++i) {
+    machine::WaitRetraceEnd();
+    machine::WaitRetraceStart();
+  }
+  EXPECT_LT(pc.clock().Now(), machine::RetraceEnd(71));
+  EXPECT_EQ(pc.frames_skipped(), 0);
+}
+
+}  // namespace
