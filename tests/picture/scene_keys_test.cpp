@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "logo/logo_scene.h"
 #include "machine/console.h"
 #include "machine/display_timing.h"
 #include "machine/keyboard.h"
@@ -41,6 +42,17 @@ TEST_F(SceneKeysTest, ExtendedKeyLeavesItsScanCodeForTheNextScene) {
   ASSERT_TRUE(machine::KeyWaiting());
   EXPECT_EQ(machine::TakeKey(), 0x48);
   EXPECT_FALSE(machine::KeyWaiting());
+}
+
+// The pending scan code is the key that the logo scene finds waiting; it
+// ends that scene too and stays for nobody to read.
+TEST_F(SceneKeysTest, ExtendedKeyEndsTheLogoSceneAsWell) {
+  pc.PressKey(machine::KeyWord(0x4D, 0));  // cursor right
+  picture::PictureScene();
+  pc.SetTimeLimit(Now() + 60 * machine::kNanosPerSecond);
+  logo::LogoScene();
+  EXPECT_TRUE(machine::KeyWaiting());
+  EXPECT_EQ(machine::TakeKey(), 0x4D);
 }
 
 TEST_F(SceneKeysTest, KeyPressedDuringTheSceneEndsItAtTheNextFrame) {
