@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-constexpr std::uint16_t kCrtc = 0x3D4;
 
 std::uint8_t current_attribute = 0;
 std::uint8_t startup_attribute = 0;
@@ -30,8 +29,8 @@ int CursorCell() {
 
 void SetCursorCell(int cell) {
   Pc& pc = ThePc();
-  pc.OutWord(kCrtc, static_cast<std::uint16_t>((cell >> 8) << 8 | kCrtcCursorLocationHigh));
-  pc.OutWord(kCrtc, static_cast<std::uint16_t>((cell & 0xFF) << 8 | kCrtcCursorLocationLow));
+  pc.OutWord(kCrtcIndex, static_cast<std::uint16_t>((cell >> 8) << 8 | kCrtcCursorLocationHigh));
+  pc.OutWord(kCrtcIndex, static_cast<std::uint16_t>((cell & 0xFF) << 8 | kCrtcCursorLocationLow));
 }
 
 void ScrollUp() {

@@ -6,15 +6,9 @@
 
 namespace machine {
 namespace {
-constexpr std::uint16_t kDacReadIndex = 0x3C7;
-constexpr std::uint16_t kDacWriteIndex = 0x3C8;
-constexpr std::uint16_t kDacData = 0x3C9;
-constexpr std::uint16_t kCrtc = 0x3D4;
-constexpr std::uint16_t kInputStatus = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 void WriteCrtc(std::uint8_t index, std::uint8_t value) {
-  ThePc().OutWord(kCrtc, static_cast<std::uint16_t>(value << 8 | index));
+  ThePc().OutWord(kCrtcIndex, static_cast<std::uint16_t>(value << 8 | index));
 }
 
 // The port is read as a program would poll it; instead of spinning, the

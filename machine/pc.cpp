@@ -10,9 +10,6 @@
 namespace machine {
 namespace {
 Pc* the_pc = nullptr;
-constexpr std::uint16_t kInputStatus = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
-constexpr std::uint8_t kDisplayDisabled = 0x01;
 }  // namespace
 
 Pc& ThePc() {

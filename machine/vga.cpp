@@ -4,13 +4,6 @@
 #include <cstring>
 
 namespace machine {
-namespace {
-constexpr std::uint16_t kDacReadIndex = 0x3C7;
-constexpr std::uint16_t kDacWriteIndex = 0x3C8;
-constexpr std::uint16_t kDacData = 0x3C9;
-constexpr std::uint16_t kCrtcIndex = 0x3D4;
-constexpr std::uint16_t kCrtcData = 0x3D5;
-}  // namespace
 
 Vga::Vga() {
   SetMode(3);

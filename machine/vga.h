@@ -11,6 +11,18 @@ namespace machine {
 inline constexpr std::size_t kFrameBufferSize = 64000;
 inline constexpr std::size_t kTextMemorySize = 32 * 1024;
 
+// The adapter's I/O ports.
+enum VgaPort : std::uint16_t {
+  kDacReadIndex = 0x3C7,
+  kDacWriteIndex = 0x3C8,
+  kDacData = 0x3C9,
+  kCrtcIndex = 0x3D4,
+  kCrtcData = 0x3D5,
+  kInputStatus = 0x3DA,
+};
+inline constexpr std::uint8_t kVerticalRetrace = 0x08;  // bit of kInputStatus
+inline constexpr std::uint8_t kDisplayDisabled = 0x01;
+
 // CRTC registers the show and the BIOS use.
 enum CrtcRegister : std::uint8_t {
   kCrtcPresetRowScan = 0x08,
