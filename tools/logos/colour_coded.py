@@ -60,6 +60,8 @@ def encode(canvas, first_row, last_row, bare_breaks, tail_chars=None):
     rows = [canvas.cells[r] for r in range(first_row, last_row + 1)]
     if tail_chars is not None:
         rows.append(tail_chars)
+    # Blanks before the first colour is set take the first colour used.
+    first_fg = next(cell[1] for row in rows for cell in row if cell is not None)
     for index, row in enumerate(rows):
         last = max((k for k, cell in enumerate(row) if cell is not None), default=-1)
         assert last < COLUMNS - 1, "a line must not reach column 80"
@@ -72,7 +74,7 @@ def encode(canvas, first_row, last_row, bare_breaks, tail_chars=None):
                 slots.append(len(out))
                 out.append(char)
                 continue
-            wanted = (fg if fg is not None else 7, bg)
+            wanted = (fg if fg is not None else (attribute or (first_fg,))[0], bg)
             if wanted != attribute:
                 out += _code(*wanted)
                 attribute = wanted
