@@ -88,6 +88,17 @@ TEST_F(ShowSequenceTest, TheCreditsStandOnTheBackgroundFoundAtStart) {
   ExpectCredits(0x10);
 }
 
+TEST_F(ShowSequenceTest, TheEndTakesAboutFourSecondsAfterTheLastKey) {
+  EXPECT_EQ(
+      RunWithKeys({{1 * kNanosPerSecond, false, kSpace}, {4 * kNanosPerSecond, false, kSpace}}), 0);
+  // At 4 s the logos glide, so the scene sees the key within a frame. Then
+  // the logo's fade-out, the white wipe, the song's end, the credits' fade
+  // and the last pause: 640 + 943 + 500 + 1280 + 450 ms and a frame or two.
+  const machine::Nanos after_key = Now() - 4 * kNanosPerSecond;
+  EXPECT_GE(after_key, 3'813 * machine::kNanosPerMs);
+  EXPECT_LT(after_key, 3'813 * machine::kNanosPerMs + 2 * machine::RetraceEnd(1));
+}
+
 TEST_F(ShowSequenceTest, CtrlBreakInThePictureSceneEndsWith255AndSilence) {
   EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, true, 0}}), 255);
   EXPECT_FALSE(pc.music().Playing());
