@@ -23,32 +23,13 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 
 void KeepQuiet(png_structp, png_const_charp) {}
 
-}  // namespace
-
-DecodedPicture DecodeIndexedPng(Bytes file) {
-  DecodedPicture result;
-  auto fail = [&](std::string rule) {
-    result.problems.push_back({"ScenePicture", "PNG file", std::move(rule)});
-    result.pixels.clear();
-    return result;
-  };
-  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return fail("not a PNG file");
-
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, KeepQuiet);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return fail("libpng could not start");
-  }
-  Reader reader{file};
-  std::vector<png_bytep> rows;
-  // Set before a jump back to setjmp and read after it, hence volatile.
+// Reads the whole image into `picture`; returns null, or what was wrong.
+// libpng reports errors by a long jump back into this function, so it keeps
+// no C++ objects of its own: what it fills lives in the caller.
+const char* ReadIndexedImage(png_structp png, png_infop info, DecodedPicture& picture,
+                             std::vector<png_bytep>& rows) {
   const char* volatile failure = "the PNG data is damaged";
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return fail(failure);
-  }
-  png_set_read_fn(png, &reader, ReadFromMemory);
+  if (setjmp(png_jmpbuf(png))) return failure;
   png_read_info(png, info);
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
       png_get_bit_depth(png, info) != 8 ||
@@ -56,20 +37,47 @@ DecodedPicture DecodeIndexedPng(Bytes file) {
     failure = "must be an 8-bit indexed (palette) PNG without interlacing";
     png_error(png, failure);
   }
-  result.width = png_get_image_width(png, info);
-  result.height = png_get_image_height(png, info);
+  picture.width = png_get_image_width(png, info);
+  picture.height = png_get_image_height(png, info);
   // The picture is small; anything far larger is not ours and not worth reading.
-  if (result.width > 4096 || result.height > 4096) {
+  if (picture.width > 4096 || picture.height > 4096) {
     failure = "far too large for the picture";
     png_error(png, failure);
   }
-  result.pixels.resize(result.width * result.height);
-  rows.resize(result.height);
-  for (std::size_t y = 0; y < result.height; ++y) rows[y] = &result.pixels[y * result.width];
+  picture.pixels.resize(picture.width * picture.height);
+  rows.resize(picture.height);
+  for (std::size_t y = 0; y < picture.height; ++y) rows[y] = &picture.pixels[y * picture.width];
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
+  return nullptr;
+}
+
+}  // namespace
+
+DecodedPicture DecodeIndexedPng(Bytes file) {
+  DecodedPicture picture;
+  auto fail = [&picture](std::string rule) {
+    picture.problems.push_back({"ScenePicture", "PNG file", std::move(rule)});
+    picture.pixels.clear();
+  };
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
+    fail("not a PNG file");
+    return picture;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, KeepQuiet);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    fail("libpng could not start");
+    return picture;
+  }
+  Reader reader{file};
+  png_set_read_fn(png, &reader, ReadFromMemory);
+  std::vector<png_bytep> rows;
+  const char* failure = ReadIndexedImage(png, info, picture, rows);
   png_destroy_read_struct(&png, &info, nullptr);
-  return result;
+  if (failure) fail(failure);
+  return picture;
 }
 
 }  // namespace resources

@@ -1,0 +1,63 @@
+// libFuzzer target: every reader and check of the resource step over arbitrary
+// bytes. The first byte picks the reader; none may crash, hang or read past
+// its input, and a refused item must say why.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "resources/checks.h"
+#include "resources/embed/palette_source.h"
+#include "resources/embed/png_source.h"
+#include "resources/embed/text_source.h"
+#include "resources/item_shapes.h"
+
+namespace {
+
+void MustExplain(const std::vector<resources::Problem>& problems) {
+  for (const resources::Problem& problem : problems) {
+    if (problem.item.empty() || problem.position.empty() || problem.rule.empty()) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const resources::Bytes bytes(data + 1, size - 1);
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  switch (data[0] % 5) {
+    case 0:
+      MustExplain(resources::CheckLogoScreen("L", bytes, resources::kLogoScreenBShape));
+      MustExplain(resources::CheckLogoScreen("L", bytes, {bytes.size(), bytes.size(), 1, 1, 7}));
+      break;
+    case 1:
+      MustExplain(resources::CheckSong("S", bytes, resources::kSongTwoShape));
+      break;
+    case 2: {
+      const resources::DecodedPalette palette = resources::DecodePaletteSource(text);
+      MustExplain(palette.problems);
+      MustExplain(resources::CheckScenePaletteTable(palette.records));
+      break;
+    }
+    case 3: {
+      const resources::DecodedText decoded = resources::DecodeTextSource("T", text);
+      MustExplain(decoded.problems);
+      MustExplain(resources::CheckCreditLine(decoded.bytes));
+      MustExplain(resources::CheckTitleLine(decoded.bytes));
+      MustExplain(resources::CheckScrollMessage("M", decoded.bytes, 200));
+      break;
+    }
+    case 4: {
+      const resources::DecodedPicture picture = resources::DecodeIndexedPng(bytes);
+      MustExplain(picture.problems);
+      if (picture.problems.empty()) {
+        if (picture.pixels.size() != picture.width * picture.height) std::abort();
+        MustExplain(
+            resources::CheckScenePicture(picture.width, picture.height, picture.pixels, {}));
+      }
+      break;
+    }
+  }
+  return 0;
+}
