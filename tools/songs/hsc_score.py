@@ -69,10 +69,8 @@ EFFECTS = {
     "car": (0xA0, 0, 15),
     "mod": (0xB0, 0, 15),
     "vol": (0xC0, 0, 15),
-    "jump": (0xD0, 0, 15),
     "speed": (0xF0, 1, 16),
 }
-GLOBAL_EFFECTS = ("break", "jump", "speed")
 
 OPERATOR_FIELDS = {  # name: (lowest, highest)
     "mult": (0, 15), "level": (0, 63), "ksl": (0, 3), "ar": (0, 15), "dr": (0, 15),
@@ -496,6 +494,18 @@ def check_harmony(song, pattern):
 NOTE_TABLE = (363, 385, 408, 432, 458, 485, 514, 544, 577, 611, 647, 686)
 
 
+def play_rows(song):
+    """(order position, pattern, row) in the order the player plays one pass; a row that
+    carries a break ends its pattern."""
+    for position, (entry, _) in enumerate(song.order):
+        pattern = song.patterns[entry]
+        for row in range(ROWS):
+            yield position, pattern, row
+            cells = (pattern.cells[n][row] for n in range(CHANNELS))
+            if any(c.kind != "instr" and c.effect == 0x01 for c in cells):
+                break
+
+
 def check_instrument_state(song):
     """Walk the order list as the player does, looping, until a pass starts as one before.
 
@@ -510,47 +520,46 @@ def check_instrument_state(song):
     while state not in starts:
         starts.add(state)
         channels = list(state)
-        for entry, _ in song.order:
-            pattern = song.patterns[entry]
-            for row in range(ROWS):
-                for number in range(CHANNELS):
-                    cell = pattern.cells[number][row]
-                    inst, car, mod, fb, freq = channels[number]
-                    if cell.kind == "instr":
-                        channels[number] = (cell.effect, None, None, None, freq)
-                        continue
-                    high, value = cell.effect & 0xF0, cell.effect & 0x0F
-                    slide = 0
-                    if high == 0xA0:
-                        car = value
-                    elif high == 0xB0:
-                        mod = value
-                    elif high == 0xC0:
-                        car = mod = value
-                    elif high == 0x60:
-                        fb = value
-                    elif high in (0x10, 0x20):
-                        slide = value if high == 0x10 else -value
-                    where = f"pattern {entry} row {row} channel {number}"
-                    if cell.kind == "note":
-                        if inst not in song.instruments:
-                            raise ScoreError(cell.line, f"{where}: {cell.name} plays on "
-                                             f"instrument {inst}, which is empty")
-                        fine = song.instruments[inst].fine
-                        freq = NOTE_TABLE[(cell.note - 1) % 12] + fine + slide
-                    elif slide:
-                        if freq is None:
-                            raise ScoreError(cell.line, f"{where}: a slide before any note")
-                        freq += slide
-                    if freq is not None and not 0 <= freq <= 1023:
-                        raise ScoreError(cell.line, f"{where}: the slide takes the frequency "
-                                         f"number to {freq}, outside 0..1023")
-                    channels[number] = (inst, car, mod, fb, freq)
-                    if cell.kind == "note":
-                        heard = channels[number][:4]
-                        if seen.setdefault((entry, number, row), heard) != heard:
-                            raise ScoreError(cell.line, f"{where}: {cell.name} sounds "
-                                             "different on another visit")
+        for _, pattern, row in play_rows(song):
+            entry = pattern.number
+            for number in range(CHANNELS):
+                cell = pattern.cells[number][row]
+                inst, car, mod, fb, freq = channels[number]
+                if cell.kind == "instr":
+                    channels[number] = (cell.effect, None, None, None, freq)
+                    continue
+                high, value = cell.effect & 0xF0, cell.effect & 0x0F
+                slide = 0
+                if high == 0xA0:
+                    car = value
+                elif high == 0xB0:
+                    mod = value
+                elif high == 0xC0:
+                    car = mod = value
+                elif high == 0x60:
+                    fb = value
+                elif high in (0x10, 0x20):
+                    slide = value if high == 0x10 else -value
+                where = f"pattern {entry} row {row} channel {number}"
+                if cell.kind == "note":
+                    if inst not in song.instruments:
+                        raise ScoreError(cell.line, f"{where}: {cell.name} plays on "
+                                         f"instrument {inst}, which is empty")
+                    fine = song.instruments[inst].fine
+                    freq = NOTE_TABLE[(cell.note - 1) % 12] + fine + slide
+                elif slide:
+                    if freq is None:
+                        raise ScoreError(cell.line, f"{where}: a slide before any note")
+                    freq += slide
+                if freq is not None and not 0 <= freq <= 1023:
+                    raise ScoreError(cell.line, f"{where}: the slide takes the frequency "
+                                     f"number to {freq}, outside 0..1023")
+                channels[number] = (inst, car, mod, fb, freq)
+                if cell.kind == "note":
+                    heard = channels[number][:4]
+                    if seen.setdefault((entry, number, row), heard) != heard:
+                        raise ScoreError(cell.line, f"{where}: {cell.name} sounds "
+                                         "different on another visit")
         state = tuple(channels)
 
 
@@ -570,7 +579,7 @@ def module_bytes(song, only=None):
                 if only is not None and number not in only and cell.kind != "instr":
                     # Effects of a silenced channel go too, but for those that steer the song.
                     note = 0
-                    if effect & 0xF0 not in (0x00, 0xD0, 0xF0):
+                    if effect & 0xF0 not in (0x00, 0xF0):
                         effect = 0
                 offset = base + (row * CHANNELS + number) * 2
                 out[offset] = note

@@ -5,7 +5,8 @@
 
 Prints the mix's sample peak, then for every entry of the order list its RMS level,
 peak and EBU R128 loudness (through ffmpeg); with --channels also each channel played
-alone (gated loudness, so silence does not count), to balance the patches by numbers.
+alone (gated loudness, so silence does not count, and spectral flatness), to balance
+the patches by numbers.
 Needs adplay (nuked emulator) and ffmpeg.
 """
 
@@ -68,42 +69,42 @@ def loudness(path, start_s, length_s):
 
 
 def spectrum(path):
-    """Spectral centroid (Hz) and flatness, each frame weighted by its mean magnitude."""
+    """Spectral flatness, each frame weighted by its mean magnitude: near 1 for noise (the
+    snare and hat patches), near 0 for tones."""
     with tempfile.NamedTemporaryFile(suffix=".txt") as stats:
         subprocess.run(
             ["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af",
              f"aspectralstats,ametadata=mode=print:file={stats.name}", "-f", "null", "-"],
             capture_output=True, check=True)
         text = open(stats.name, encoding="utf-8").read()
-    total = centroid = flatness = 0.0
+    total = flatness = 0.0
     for frame in text.split("frame:")[1:]:
         values = dict(re.findall(r"aspectralstats\.1\.(\w+)=(\S+)", frame))
         try:
-            weight, c, f = (float(values[k]) for k in ("mean", "centroid", "flatness"))
+            weight, f = float(values["mean"]), float(values["flatness"])
         except (KeyError, ValueError):
             continue
-        if math.isfinite(weight * c * f):
-            total, centroid, flatness = total + weight, centroid + weight * c, flatness + weight * f
-    return (centroid / total, flatness / total) if total else (0.0, 0.0)
+        if math.isfinite(weight * f):
+            total, flatness = total + weight, flatness + weight * f
+    return flatness / total if total else 0.0
 
 
 def sections(song):
-    """(label, first sample, last sample) per order entry, in seconds first."""
+    """(label, start, end) in seconds for every order entry."""
     ticks = 2
-    out = []
     clock = 0
-    for position, (entry, _) in enumerate(song.order):
-        pattern = song.patterns[entry]
-        start = clock
-        for row in range(hsc_score.ROWS):
-            for number in range(hsc_score.CHANNELS):
-                effect = pattern.cells[number][row].effect
-                if effect & 0xF0 == 0xF0:
-                    ticks = (effect & 0x0F) + 1
-            clock += ticks
-        out.append((f"{position:2d}: pattern {entry:2d} {pattern.title[:28]}", start / TICK_HZ,
-                     clock / TICK_HZ))
-    return out
+    bounds = {}
+    for position, pattern, row in hsc_score.play_rows(song):
+        for number in range(hsc_score.CHANNELS):
+            cell = pattern.cells[number][row]
+            if cell.kind != "instr" and cell.effect & 0xF0 == 0xF0:
+                ticks = (cell.effect & 0x0F) + 1
+        start = bounds.get(position, (pattern, clock))[1]
+        clock += ticks
+        bounds[position] = (pattern, start, clock)
+    return [(f"{position:2d}: pattern {pattern.number:2d} {pattern.title[:28]}",
+             start / TICK_HZ, end / TICK_HZ)
+            for position, (pattern, start, end) in sorted(bounds.items())]
 
 
 def main(argv):
@@ -132,10 +133,9 @@ def main(argv):
                 rate, width, samples = read_wav(solo)
                 _, peak = levels(samples, 0, len(samples))
                 lufs = loudness(solo, 0, len(samples) / width / rate)
-                centroid, flatness = spectrum(solo)
+                flatness = spectrum(solo)
                 print(f"  channel {channel.number} {channel.name:<10} alone {lufs:6.1f} LUFS  "
-                      f"peak {peak:6.1f} dBFS  centroid {centroid:6.0f} Hz  "
-                      f"flatness {flatness:.2f}")
+                      f"peak {peak:6.1f} dBFS  spectral flatness {flatness:.2f}")
     return 0
 
 
