@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/resources/all_problems.h"
+
 #include <string>
 #include <vector>
 
@@ -10,18 +12,11 @@
 namespace resources {
 namespace {
 
-using ByteVector = std::vector<std::uint8_t>;
-
 ByteVector BytesOf(const std::string& text) {
   return ByteVector(text.begin(), text.end());
 }
 
 // Every problem's text, one per line, for matching and for the failure output.
-std::string AllOf(const std::vector<Problem>& problems) {
-  std::string text;
-  for (const Problem& p : problems) text += Describe(p) + "\n";
-  return text;
-}
 
 TEST(DescribeTest, NamesItemPositionAndRule) {
   EXPECT_EQ(Describe({"CreditLine", "character 38", "must be the middle dot 0xFA"}),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/resources/all_problems.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -10,12 +12,6 @@
 
 namespace resources {
 namespace {
-
-std::string AllOf(const std::vector<Problem>& problems) {
-  std::string text;
-  for (const Problem& p : problems) text += Describe(p) + "\n";
-  return text;
-}
 
 std::string TextOf(std::span<const std::uint8_t> bytes) {
   return {bytes.begin(), bytes.end()};

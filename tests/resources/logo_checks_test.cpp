@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/resources/all_problems.h"
+
 #include <string>
 #include <vector>
 
@@ -7,14 +9,6 @@
 
 namespace resources {
 namespace {
-
-using ByteVector = std::vector<std::uint8_t>;
-
-std::string AllOf(const std::vector<Problem>& problems) {
-  std::string text;
-  for (const Problem& p : problems) text += Describe(p) + "\n";
-  return text;
-}
 
 // A text as written in these tests: the terminator is added.
 ByteVector Text(const std::string& text) {

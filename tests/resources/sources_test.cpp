@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include "tests/resources/all_problems.h"
 
 #include <string>
 #include <vector>
@@ -10,14 +12,6 @@
 
 namespace resources {
 namespace {
-
-using ByteVector = std::vector<std::uint8_t>;
-
-std::string AllOf(const std::vector<Problem>& problems) {
-  std::string text;
-  for (const Problem& p : problems) text += Describe(p) + "\n";
-  return text;
-}
 
 TEST(TextSourceTest, DecodesEscapesAndDropsTheFinalLineEnd) {
   const DecodedText text = DecodeTextSource("T", "  a\\xFAb\\xfa\\\\c  \n");
