@@ -9,6 +9,8 @@
 #include "host/png_sequence.h"
 #include "host/show_runner.h"
 #include "host/text_screen_dump.h"
+#include "host/wav_writer.h"
+#include "machine/opl_sound_card.h"
 
 namespace host {
 
@@ -28,10 +30,30 @@ int RunHeadless(const Options& options) {
     pc.AddFrameSink(pngs.get());
   }
 
+  std::unique_ptr<WavWriter> wav;
+  std::unique_ptr<machine::OplSoundCard> card;
+  if (!options.wav_path.empty()) {
+    std::string error;
+    wav = WavWriter::Open(options.wav_path, machine::OplSoundCard::kSampleRate, error);
+    if (!wav) {
+      std::fprintf(stderr, "bbsintro: %s\n", error.c_str());
+      return 1;
+    }
+    card = std::make_unique<machine::OplSoundCard>(pc.clock(), *wav);
+    pc.SetSoundCard(card.get());
+  }
+
   machine::ProgramEnd end = RunShow(pc);
   if (pngs && !pngs->Finish()) {
     std::fprintf(stderr, "bbsintro: %s\n", pngs->error().c_str());
     return 1;
+  }
+  if (wav) {
+    card->RenderUntil(pc.clock().Now());
+    if (!wav->Finish()) {
+      std::fprintf(stderr, "bbsintro: %s\n", wav->error().c_str());
+      return 1;
+    }
   }
   if (end.reason == machine::ProgramEnd::Reason::kTimeLimit) {
     std::fprintf(stderr,

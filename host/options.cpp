@@ -21,6 +21,8 @@ const char kUsage[] =
     "                     or a display frame (f900) from program start; KEY one of space,\n"
     "                     enter, esc, a-z, 0-9, f1-f12, up, down, left, right, ctrl-break\n"
     "  --png DIR          write every display frame as DIR/000001.png, ...\n"
+    "  --wav FILE         write the sound as FILE: 16-bit mono PCM at 48 kHz, from\n"
+    "                     program start to its end\n"
     "  --max-seconds N    give up after N emulated seconds (default 600), exit code 3\n"
     "\n"
     "  --help             this text\n"
@@ -79,6 +81,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || v.empty()) return "--png needs a directory";
       options.png_dir = v;
       headless_option = true;
+    } else if (arg == "--wav") {
+      if (!value(v) || v.empty()) return "--wav needs a file name";
+      options.wav_path = v;
+      headless_option = true;
     } else if (arg == "--max-seconds") {
       if (!value(v)) return "--max-seconds needs a number";
       if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
@@ -91,7 +97,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     }
   }
   if (headless_option && !options.headless)
-    return "--keys, --png and --max-seconds need --headless";
+    return "--keys, --png, --wav and --max-seconds need --headless";
   if (window_option && options.headless) return "--scale and --fullscreen are for the window";
   return options;
 }

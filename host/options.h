@@ -15,6 +15,7 @@ struct Options {
   // Headless.
   std::vector<machine::ScheduledKey> keys;
   std::string png_dir;
+  std::string wav_path;
   double max_seconds = 600;
   // Window.
   int scale = 0;  // 0: fit the desktop

@@ -1,12 +1,37 @@
 #include "machine/music_player.h"
 
+#include <adplug/hsc.h>
+
+#include <cstdio>
+#include <variant>
+
+#include "machine/fading_opl.h"
+#include "machine/hsc_module.h"
+#include "machine/module_file_provider.h"
 #include "machine/pc.h"
 
 namespace machine {
 
+MusicPlayer::MusicPlayer(Pc& pc)
+    : pc_(pc),
+      opl_(std::make_unique<FadingOpl>(pc)),
+      hsc_(std::make_unique<ChscPlayer>(opl_.get())) {}
+
+MusicPlayer::~MusicPlayer() = default;
+
 void MusicPlayer::StartSong(const std::uint8_t* module) {
   StopSong();
+  auto read = ReadHscModule(module);
+  if (auto* error = std::get_if<std::string>(&read)) {
+    std::fprintf(stderr, "music player: not an HSC-Tracker module: %s\n", error->c_str());
+    return;
+  }
   std::lock_guard lock(pc_.timer().InterruptLock());
+  // Loading resets the card and sets up the song from its first order entry.
+  if (!hsc_->load(ModuleFileProvider::kName, ModuleFileProvider(std::get<HscModule>(read)))) {
+    std::fputs("music player: the HSC player refused the module\n", stderr);
+    return;
+  }
   song_ = module;
   fading_ = false;
   previous_tick_ = pc_.timer().Exchange([this] { OnTick(); });
@@ -18,9 +43,13 @@ void MusicPlayer::FadeOutSong() {
 }
 
 void MusicPlayer::StopSong() {
-  std::lock_guard lock(pc_.timer().InterruptLock());
-  if (song_ == nullptr) return;
-  pc_.timer().Exchange(std::move(previous_tick_));
+  {
+    std::lock_guard lock(pc_.timer().InterruptLock());
+    if (song_ == nullptr) return;
+    pc_.timer().Exchange(std::move(previous_tick_));
+  }
+  // The tick is no longer ours, so nothing else touches the song's state.
+  opl_->Silence();
   song_ = nullptr;
   fading_ = false;
 }
@@ -28,8 +57,12 @@ void MusicPlayer::StopSong() {
 // Built-in songs live in the program image; there is nothing to give back.
 void MusicPlayer::ReleaseSong() {}
 
-// Silent until the sound card plays modules.
-void MusicPlayer::OnTick() {}
+void MusicPlayer::OnTick() {
+  if (fading_ && opl_->fade_step() < FadingOpl::kFadeSteps) {
+    opl_->SetFadeStep(opl_->fade_step() + 1);
+  }
+  hsc_->update();
+}
 
 void StartSong(const std::uint8_t* module) {
   ThePc().music().StartSong(module);

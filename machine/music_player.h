@@ -1,18 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "machine/timer.h"
+
+class ChscPlayer;
 
 namespace machine {
 
 class Pc;
+class FadingOpl;
 
 // The HSC-Tracker player kit: plays a module from memory in the background,
-// one step per system timer tick.
+// one step per system timer tick, on the AdLib card at ports 0x388/0x389.
 class MusicPlayer {
  public:
-  explicit MusicPlayer(Pc& pc) : pc_(pc) {}
+  explicit MusicPlayer(Pc& pc);
+  ~MusicPlayer();
 
   void StartSong(const std::uint8_t* module);
   void FadeOutSong();
@@ -26,6 +31,8 @@ class MusicPlayer {
   void OnTick();
 
   Pc& pc_;
+  std::unique_ptr<FadingOpl> opl_;
+  std::unique_ptr<ChscPlayer> hsc_;
   const std::uint8_t* song_ = nullptr;
   bool fading_ = false;
   Timer::Handler previous_tick_;

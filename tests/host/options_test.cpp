@@ -9,12 +9,14 @@ std::variant<host::Options, std::string> Parse(std::vector<std::string> args) {
 }
 
 TEST(Options, HeadlessOptions) {
-  auto parsed = Parse({"--headless", "--keys", "1s:space", "--png", "out", "--max-seconds", "90"});
+  auto parsed = Parse({"--headless", "--keys", "1s:space", "--png", "out", "--wav", "out.wav",
+                       "--max-seconds", "90"});
   auto* options = std::get_if<host::Options>(&parsed);
   ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->keys.size(), 1u);
   EXPECT_EQ(options->png_dir, "out");
+  EXPECT_EQ(options->wav_path, "out.wav");
   EXPECT_EQ(options->max_seconds, 90);
 }
 
@@ -32,6 +34,8 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--headless", "--max-seconds", "0"}, "--max-seconds"},
       {{"--headless", "--max-seconds", "ten"}, "ten"},
       {{"--headless", "--png"}, "--png"},
+      {{"--headless", "--wav"}, "--wav"},
+      {{"--wav", "out.wav"}, "--headless"},
       {{"--keys", "1s:space"}, "--headless"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "3x"}, "3x"},

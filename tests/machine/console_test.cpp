@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "machine/display_adapter.h"
@@ -187,8 +189,13 @@ TEST_F(ConsoleTest, CtrlBreakEndsTheProgramAtTheNextWrite) {
 }
 
 TEST_F(ConsoleTest, CtrlBreakStopsAPlayingSongAndOnlyThen) {
-  static const std::uint8_t song[1] = {0};
-  machine::StartSong(song);
+  // The smallest module the player takes: one empty pattern, played over and over.
+  static const auto song = [] {
+    std::array<std::uint8_t, 1587 + 1152 + 1> module{};
+    std::fill_n(module.begin() + 1537, 50, 0xFF);  // the order list ends after pattern 0
+    return module;
+  }();
+  machine::StartSong(song.data());
   ASSERT_TRUE(pc.music().Playing());
   pc.PressCtrlBreak();
   EXPECT_EQ(ExitCodeOf([] { machine::PutLineEnd(); }), 255);
