@@ -1,0 +1,82 @@
+#include "machine/hsc_module.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "machine/music_player.h"
+#include "resources/resources.h"
+#include "tests/music/module_builder.h"
+#include "tests/music/recording_card.h"
+#include "tests/support/virtual_pc.h"
+
+namespace {
+
+using music_test::ModuleBuilder;
+
+TEST(HscModule, TheOrderListGivesThePatternsThatFollow) {
+  auto one = machine::ReadHscModule(resources::SongOne);
+  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(one)) << std::get<std::string>(one);
+  EXPECT_EQ(std::get<machine::HscModule>(one).patterns, 14u);
+  EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::kSongOneSize - 1);
+
+  auto two = machine::ReadHscModule(resources::SongTwo);
+  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(two)) << std::get<std::string>(two);
+  EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::kSongTwoSize - 1);
+
+  // Patterns past the highest one named are not part of the module.
+  ModuleBuilder module({0, 2, 1}, 4);
+  auto read = machine::ReadHscModule(module.data());
+  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(read));
+  EXPECT_EQ(std::get<machine::HscModule>(read).patterns, 3u);
+}
+
+TEST(HscModule, AModuleOutsideTheLayoutIsRefusedWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void(ModuleBuilder&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no end byte", [](ModuleBuilder& m) { std::fill_n(m.OrderList(), 51, 0); }, "no end byte"},
+      {"empty list", [](ModuleBuilder& m) { m.OrderList()[0] = 0xFF; }, "empty"},
+      {"pattern 50", [](ModuleBuilder& m) { m.OrderList()[1] = 50; }, "order entry 1 is 0x32"},
+      {"a jump entry", [](ModuleBuilder& m) { m.OrderList()[0] = 0x81; }, "order entry 0 is 0x81"},
+      {"junk after the end", [](ModuleBuilder& m) { m.OrderList()[20] = 0x85; },
+       "order byte 20 after the end is 0x85"},
+      {"a missing pattern after the end", [](ModuleBuilder& m) { m.OrderList()[30] = 7; },
+       "order byte 30"},
+      {"instrument 200", [](ModuleBuilder& m) { m.SelectInstrument(1, 10, 4, 200); },
+       "pattern 1, row 10, channel 4 selects instrument 200"},
+  };
+  for (const Case& c : cases) {
+    ModuleBuilder module({0, 1}, 2);
+    c.spoil(module);
+    auto read = machine::ReadHscModule(module.data());
+    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what;
+    EXPECT_NE(std::get<std::string>(read).find(c.reason), std::string::npos)
+        << c.what << ": " << std::get<std::string>(read);
+  }
+}
+
+class RefusedModuleTest : public testing_support::VirtualPcTest {};
+
+TEST_F(RefusedModuleTest, ThePlayerStaysIdleAndSaysWhy) {
+  music_test::RecordingCard card(pc.clock());
+  pc.SetSoundCard(&card);
+  ModuleBuilder module({0}, 1);
+  module.SelectInstrument(0, 3, 0, 0xFF);
+
+  testing::internal::CaptureStderr();
+  machine::StartSong(module.data());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("selects instrument 255"), std::string::npos) << said;
+  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_TRUE(card.writes.empty());
+  pc.timer().Tick();
+  EXPECT_EQ(pc.timer().BiosTickCount(), 1u);  // the tick stayed with the BIOS
+}
+
+}  // namespace
