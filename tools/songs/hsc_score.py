@@ -38,7 +38,7 @@ SCALES = {
     "lydian": (0, 2, 4, 6, 7, 9, 11),
 }
 
-# Chord qualities as intervals above the root; the longest suffix that matches wins.
+# Chord qualities as intervals above the root (a ninth as 2).
 CHORD_QUALITIES = {
     "": (0, 4, 7),
     "m": (0, 3, 7),
@@ -418,6 +418,8 @@ def lay_out_chords(pattern):
                 raise ScoreError(line, f"pattern {pattern.number} chords: bar line off the bar")
             continue
         m = re.fullmatch(r"([^:]+)(?::(\d+))?", text)
+        if not m:
+            raise ScoreError(line, f"cannot read chord '{text}'")
         rows = parse_int(m.group(2), line, "chord length", 1, ROWS) if m.group(2) else BAR
         harmony.extend([parse_chord(m.group(1), line)] * rows)
     if len(harmony) != ROWS:
@@ -605,13 +607,13 @@ def show(song, index):
     pattern = song.patterns[index]
     names = [song.channels[n].name[:7] if n in song.channels else "-" for n in range(CHANNELS)]
     lines = [f"pattern {index} {pattern.title}", "    " + " ".join(f"{n:<8}" for n in names)]
-    octave_names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+    pitch_names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
     for row in range(ROWS):
         fields = []
         for number in range(CHANNELS):
             cell = pattern.cells[number][row]
             if cell.kind == "note":
-                text = f"{octave_names[cell.note % 12]}{cell.note // 12}"
+                text = f"{pitch_names[cell.note % 12]}{cell.note // 12}"
             elif cell.kind == "off":
                 text = "off"
             elif cell.kind == "instr":
