@@ -6,12 +6,15 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "host/audio_output.h"
 #include "host/show_runner.h"
 #include "host/text_screen_dump.h"
 #include "host/window_keys.h"
 #include "machine/frame_renderer.h"
+#include "machine/opl_sound_card.h"
 
 namespace host {
 namespace {
@@ -104,6 +107,10 @@ int RunWindow(const Options& options) {
   LatestFrame latest(frame_event);
   machine::Pc pc(machine::Pc::TimeBase::kReal);
   pc.AddFrameSink(&latest);
+  machine::OplSoundCard card;
+  pc.SetSoundCard(&card);
+  std::optional<AudioOutput> audio;
+  audio.emplace(pc, card);
 
   machine::ProgramEnd end{0};
   std::thread show([&] {
@@ -150,6 +157,7 @@ int RunWindow(const Options& options) {
     SDL_RenderPresent(renderer);
   }
   show.join();
+  audio.reset();
 
   SDL_DestroyTexture(text);
   SDL_DestroyTexture(graphics);

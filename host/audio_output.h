@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "machine/opl_sound_card.h"
+#include "machine/pc.h"
+#include "machine/sound_clock.h"
+
+namespace host {
+
+// Plays the sound card on the default audio device, whose callback also runs
+// the machine's timer ticks. Without a device the ticks come from the real
+// clock instead and the show runs the same, silently.
+class AudioOutput {
+ public:
+  AudioOutput(machine::Pc& pc, machine::OplSoundCard& card);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+ private:
+  static void Callback(void* self, Uint8* stream, int bytes);
+  void TickSilently();
+
+  machine::Pc& pc_;
+  machine::SoundClock clock_;
+  SDL_AudioDeviceID device_ = 0;
+  std::thread ticker_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+};
+
+}  // namespace host
