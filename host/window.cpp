@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "host/audio_output.h"
+#include "host/frame_presenter.h"
+#include "host/screenshot.h"
 #include "host/show_runner.h"
+#include "host/stop_signals.h"
 #include "host/text_screen_dump.h"
 #include "host/window_keys.h"
 #include "machine/frame_renderer.h"
@@ -57,16 +60,6 @@ class LatestFrame final : public machine::FrameSink {
   std::atomic<bool> wake_pending_{false};
 };
 
-// Both native sizes fill a 4:3 area, as a CRT shows them.
-SDL_Rect FourByThree(int width, int height) {
-  int w = width, h = width * 3 / 4;
-  if (h > height) {
-    h = height;
-    w = height * 4 / 3;
-  }
-  return {(width - w) / 2, (height - h) / 2, w, h};
-}
-
 int DefaultScale() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 3;
@@ -75,9 +68,18 @@ int DefaultScale() {
   return scale;
 }
 
+void ToggleFullscreen(SDL_Window* window) {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 }  // namespace
 
 int RunWindow(const Options& options) {
+  machine::Pc pc(machine::Pc::TimeBase::kReal);
+  StopSignals stop_signals([&pc] { pc.PowerOff(); });
+
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bbsintro: no display to open a window on (%s); try --headless\n",
                  SDL_GetError());
@@ -88,24 +90,20 @@ int RunWindow(const Options& options) {
       "bbsintro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale, 240 * scale,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (!window) {
-    std::fprintf(stderr, "bbsintro: cannot open a window (%s); try --headless\n", SDL_GetError());
+  std::string error;
+  std::unique_ptr<FramePresenter> presenter;
+  if (window) presenter = CreateFramePresenter(window, error);
+  if (!presenter) {
+    std::fprintf(stderr, "bbsintro: cannot open a window (%s); try --headless\n",
+                 window ? error.c_str() : SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_Texture* graphics =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-  SDL_Texture* text =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 720, 400);
 
   const Uint32 frame_event = SDL_RegisterEvents(2);
   const Uint32 ended_event = frame_event + 1;
   LatestFrame latest(frame_event);
-  machine::Pc pc(machine::Pc::TimeBase::kReal);
   pc.AddFrameSink(&latest);
   machine::OplSoundCard card;
   pc.SetSoundCard(&card);
@@ -120,9 +118,9 @@ int RunWindow(const Options& options) {
 
   machine::Frame frame;
   machine::RgbImage image;
-  SDL_Texture* shown = nullptr;
   bool running = true;
   while (running) {
+    bool redraw = false;
     SDL_Event e;
     if (!SDL_WaitEvent(&e)) continue;
     do {
@@ -130,11 +128,21 @@ int RunWindow(const Options& options) {
         pc.PowerOff();
       } else if (e.type == ended_event) {
         running = false;
+      } else if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          presenter->Invalidate();
+          redraw = true;
+        }
       } else if (e.type == SDL_KEYDOWN) {
+        // Host keys never reach the show.
         const SDL_Keysym& key = e.key.keysym;
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
-          bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          if (!e.key.repeat) ToggleFullscreen(window);
+        } else if (key.sym == SDLK_F12) {
+          if (!e.key.repeat && !image.pixels.empty()) {
+            std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(image).c_str());
+          }
         } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && (key.mod & KMOD_CTRL)) {
           pc.PressCtrlBreak();
         } else if (auto word = BiosKeyWord(key)) {
@@ -145,26 +153,18 @@ int RunWindow(const Options& options) {
 
     if (latest.Take(frame)) {
       machine::RenderFrame(frame, image);
-      shown = frame.mode == 0x13 ? graphics : text;
-      SDL_UpdateTexture(shown, nullptr, image.pixels.data(), image.width * 3);
+      redraw = true;
     }
-    int w, h;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_Rect area = FourByThree(w, h);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (shown) SDL_RenderCopy(renderer, shown, nullptr, &area);
-    SDL_RenderPresent(renderer);
+    if (redraw && running && !image.pixels.empty()) presenter->Present(image);
   }
   show.join();
   audio.reset();
 
-  SDL_DestroyTexture(text);
-  SDL_DestroyTexture(graphics);
-  SDL_DestroyRenderer(renderer);
+  presenter.reset();
   SDL_DestroyWindow(window);
   SDL_Quit();
-  if (pc.vga().Mode() != 0x13) {
+  // A machine switched off leaves nothing on the terminal.
+  if (end.reason == machine::ProgramEnd::Reason::kExit && pc.vga().Mode() != 0x13) {
     std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
   }
   return end.code;

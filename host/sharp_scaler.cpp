@@ -1,0 +1,173 @@
+#include "host/sharp_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr std::uint32_t kLanes = 0x00FF00FF;
+constexpr std::uint32_t kRounding = 0x00800080;
+
+// Mixes packed words byte by byte: two lanes of each word at a time, with
+// room for the 16-bit sums since the weights add up to 256.
+std::uint32_t MixWords(const std::uint32_t* words, const std::uint16_t* weights, int count) {
+  std::uint32_t low = kRounding, high = kRounding;
+  for (int i = 0; i < count; ++i) {
+    low += (words[i] & kLanes) * weights[i];
+    high += (words[i] >> 8 & kLanes) * weights[i];
+  }
+  return (low >> 8 & kLanes) | (high & ~kLanes);
+}
+
+void MixRows(const std::uint32_t* first, std::size_t stride, const std::uint16_t* weights,
+             int count, int width, std::uint32_t* out) {
+  if (count == 2) {
+    const std::uint32_t *a = first, *b = first + stride;
+    const std::uint32_t wa = weights[0], wb = weights[1];
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t low = (a[x] & kLanes) * wa + (b[x] & kLanes) * wb + kRounding;
+      const std::uint32_t high = (a[x] >> 8 & kLanes) * wa + (b[x] >> 8 & kLanes) * wb + kRounding;
+      out[x] = (low >> 8 & kLanes) | (high & ~kLanes);
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t low = kRounding, high = kRounding;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t w = first[i * stride + x];
+      low += (w & kLanes) * weights[i];
+      high += (w >> 8 & kLanes) * weights[i];
+    }
+    out[x] = (low >> 8 & kLanes) | (high & ~kLanes);
+  }
+}
+
+}  // namespace
+
+SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
+  // Positions in units of 1/(source_size * target_size) of the whole length:
+  // target pixel o covers [o * S, (o + 1) * S), source pixel i [i * D, (i + 1) * D).
+  const std::int64_t s = source_size, d = target_size;
+  Taps taps;
+  for (std::int64_t o = 0; o < d; ++o) {
+    const std::int64_t begin = o * s, end = begin + s;
+    taps.offset.push_back(taps.weight.size());
+    std::int64_t covered = 0;
+    int given = 0, count = 0;
+    for (std::int64_t i = begin / d; i * d < end; ++i) {
+      covered += std::min(end, (i + 1) * d) - std::max(begin, i * d);
+      // Rounded running totals, so the weights add up to exactly 256.
+      const int total = static_cast<int>((covered * 256 + s / 2) / s);
+      const int weight = total - given;
+      given = total;
+      if (weight == 0) continue;
+      if (count == 0) taps.first.push_back(static_cast<int>(i));
+      taps.weight.push_back(static_cast<std::uint16_t>(weight));
+      ++count;
+    }
+    taps.count.push_back(static_cast<std::uint16_t>(count));
+  }
+  return taps;
+}
+
+void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int width, int height,
+                          std::ptrdiff_t pitch) {
+  const bool same_target = target == target_ && pitch == pitch_ && width == width_ &&
+                           height == height_ && source.width == source_width_ &&
+                           source.height == source_height_;
+  if (source.width != source_width_ || width != width_) {
+    across_ = AreaTaps(source.width, width);
+    spans_.clear();
+    for (int x = 0; x < width; ++x) {
+      const int count = across_.count[x];
+      if (count == 1 && !spans_.empty() && spans_.back().repeat &&
+          spans_.back().first == across_.first[x]) {
+        ++spans_.back().repeat;
+      } else {
+        spans_.push_back({across_.first[x], static_cast<std::uint16_t>(count),
+                          static_cast<std::uint16_t>(count == 1), across_.offset[x]});
+      }
+    }
+  }
+  if (source.height != source_height_ || height != height_) {
+    down_ = AreaTaps(source.height, height);
+  }
+  source_width_ = source.width, source_height_ = source.height;
+  width_ = width, height_ = height;
+  packed_.resize(source.width);
+  rows_.resize(static_cast<std::size_t>(width) * source.height);
+
+  const std::size_t row_bytes = static_cast<std::size_t>(source.width) * 3;
+  changed_.assign(source.height, true);
+  if (same_target) {
+    for (int y = 0; y < source.height; ++y) {
+      changed_[y] =
+          std::memcmp(&source.pixels[y * row_bytes], &shown_[y * row_bytes], row_bytes) != 0;
+    }
+  }
+  shown_ = source.pixels;
+  target_ = target, pitch_ = pitch;
+}
+
+void SharpScaler::ScaleRow(const std::uint8_t* rgb, std::uint32_t* out) {
+  std::uint32_t* packed = packed_.data();
+  for (int x = 0; x < source_width_; ++x, rgb += 3) {
+    packed[x] = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
+                std::uint32_t{rgb[1]} << layout_.green_shift |
+                std::uint32_t{rgb[2]} << layout_.blue_shift;
+  }
+  const std::uint16_t* weights = across_.weight.data();
+  for (const Span& span : spans_) {
+    const std::uint32_t* p = packed + span.first;
+    if (span.repeat == 1) {
+      *out++ = *p;
+    } else if (span.repeat) {
+      out = std::fill_n(out, span.repeat, *p);
+    } else if (span.count == 2) {
+      const std::uint32_t a = weights[span.offset], b = weights[span.offset + 1];
+      const std::uint32_t low = (p[0] & kLanes) * a + (p[1] & kLanes) * b + kRounding;
+      const std::uint32_t high = (p[0] >> 8 & kLanes) * a + (p[1] >> 8 & kLanes) * b + kRounding;
+      *out++ = (low >> 8 & kLanes) | (high & ~kLanes);
+    } else {
+      *out++ = MixWords(p, weights + span.offset, span.count);
+    }
+  }
+}
+
+std::vector<SharpScaler::Band> SharpScaler::Scale(const machine::RgbImage& source, void* target,
+                                                  int width, int height, std::ptrdiff_t pitch) {
+  std::vector<Band> bands;
+  if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return bands;
+  Prepare(source, target, width, height, pitch);
+
+  for (int y = 0; y < source.height; ++y) {
+    if (!changed_[y]) continue;
+    ScaleRow(&source.pixels[static_cast<std::size_t>(y) * source.width * 3],
+             &rows_[static_cast<std::size_t>(y) * width]);
+  }
+
+  auto* out = static_cast<std::uint8_t*>(target);
+  for (int y = 0; y < height; ++y, out += pitch) {
+    const int first = down_.first[y], count = down_.count[y];
+    if (std::none_of(changed_.begin() + first, changed_.begin() + first + count,
+                     [](bool c) { return c; })) {
+      continue;
+    }
+    if (!bands.empty() && bands.back().end == y) {
+      ++bands.back().end;
+    } else {
+      bands.push_back({y, y + 1});
+    }
+    const std::uint32_t* row = &rows_[static_cast<std::size_t>(first) * width];
+    auto* line = reinterpret_cast<std::uint32_t*>(out);
+    if (count == 1) {
+      std::memcpy(line, row, static_cast<std::size_t>(width) * 4);
+    } else {
+      MixRows(row, width, &down_.weight[down_.offset[y]], count, width, line);
+    }
+  }
+  return bands;
+}
+
+}  // namespace host
