@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +21,9 @@ int RunHeadless(const Options& options) {
   machine::Pc pc(machine::Pc::TimeBase::kVirtual);
   pc.ScheduleKeys(options.keys);
   pc.SetTimeLimit(static_cast<machine::Nanos>(options.max_seconds * 1e9));
+  // Past a file-size limit a write then fails with EFBIG, which the writers
+  // report and clean up after; the signal would end the run mid-file.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {
@@ -64,6 +70,11 @@ int RunHeadless(const Options& options) {
   }
   if (pc.vga().Mode() != 0x13) {
     std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "bbsintro: cannot write the last screen to standard output: %s\n",
+                   std::strerror(errno));
+      return 1;
+    }
   }
   return end.code;
 }

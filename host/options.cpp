@@ -89,7 +89,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v)) return "--max-seconds needs a number";
       if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
           options.max_seconds > 864000) {
-        return "--max-seconds: '" + v + "' is not a number of seconds above 0";
+        return "--max-seconds: '" + v +
+               "' is not a number of seconds above 0 and at most 864000 (ten days)";
       }
       headless_option = true;
     } else {

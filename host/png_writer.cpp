@@ -20,6 +20,16 @@ struct PngFile {
   }
 };
 
+// libpng's own handlers print to stderr; the caller reports the failure once,
+// with the system's reason, which the failing write left in errno.
+thread_local int write_errno = 0;
+
+[[noreturn]] void FailQuietly(png_structp png, png_const_charp) {
+  write_errno = errno;
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 std::string WritePng(const std::string& path, const machine::RgbImage& image) {
@@ -27,12 +37,13 @@ std::string WritePng(const std::string& path, const machine::RgbImage& image) {
   PngFile out;
   out.file = std::fopen(partial.c_str(), "wb");
   if (!out.file) return partial + ": " + std::strerror(errno);
-  out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning);
   if (out.png) out.info = png_create_info_struct(out.png);
   if (!out.png || !out.info) return "out of memory writing " + path;
+  errno = write_errno = 0;
   if (setjmp(png_jmpbuf(out.png))) {
     std::remove(partial.c_str());
-    return path + ": cannot write the PNG";
+    return path + ": " + (write_errno ? std::strerror(write_errno) : "cannot write the PNG");
   }
   png_init_io(out.png, out.file);
   // Frames are flat colour; light compression keeps headless runs fast.

@@ -1,0 +1,66 @@
+#!/bin/bash
+# Every option given bad values: exit code 2, one line on stderr naming what
+# is wrong, nothing on stdout and nothing written to disk.
+# Usage: bad_options.sh BBSINTRO WORKDIR
+set -u
+bbsintro=$1 work=$2
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+failures=0
+# Each case: what stderr must name | the arguments, as the shell reads them.
+while IFS='|' read -r expected args; do
+  [[ -z $args ]] && continue
+  expected=${expected%"${expected##*[! ]}"}
+  eval "set -- $args"
+  out=$("$bbsintro" "$@" 2>err)
+  rc=$?
+  err=$(<err)
+  rm -f err
+  lines=$(wc -l <<<"$err")
+  if ((rc != 2)) || [[ $err != *"$expected"* ]] || ((lines != 1)) || [[ -n $out ]] ||
+    [[ -n $(ls -A) ]]; then
+    echo "FAIL: $args -> exit $rc, stderr: $err, stdout: ${out:0:80}, left: $(ls -A)"
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+--keys needs a script             | --headless --keys
+'' is not TIME:KEY                | --headless --keys ""
+'1s' is not TIME:KEY              | --headless --keys 1s
+'1x' is not a time                | --headless --keys 1x:space
+'-1s' is not a time               | --headless --keys -1s:space
+'1e3s' is not a time              | --headless --keys 1e3s:space
+'864001s' is not a time           | --headless --keys 864001s:space
+'f-2' is not a time               | --headless --keys f-2:space
+unknown key 'spacebar'            | --headless --keys 1s:spacebar
+unknown key ''                    | --headless --keys 1s:
+'' is not TIME:KEY                | --headless --keys 1s:space,
+--png needs a directory           | --headless --png
+--png needs a directory           | --headless --png ""
+--wav needs a file name           | --headless --wav
+--wav needs a file name           | --headless --wav ""
+--max-seconds needs a number      | --headless --max-seconds
+'0' is not a number of seconds    | --headless --max-seconds 0
+'-5' is not a number of seconds   | --headless --max-seconds -5
+'abc' is not a number of seconds  | --headless --max-seconds abc
+'1e3' is not a number of seconds  | --headless --max-seconds 1e3
+'inf' is not a number of seconds  | --headless --max-seconds inf
+'nan' is not a number of seconds  | --headless --max-seconds nan
+at most 864000                    | --headless --max-seconds 864001
+' 5' is not a number of seconds   | --headless --max-seconds " 5"
+'0' is not a whole number         | --scale 0
+'17' is not a whole number        | --scale 17
+'2.5' is not a whole number       | --scale 2.5
+--scale needs a number            | --scale
+are for the window                | --headless --scale 2
+are for the window                | --headless --fullscreen
+need --headless                   | --keys 1s:space
+need --headless                   | --png out
+need --headless                   | --wav out.wav
+need --headless                   | --max-seconds 5
+unknown option '--bogus'          | --headless --bogus
+unknown option 'out'              | --headless out
+'0' is not a number of seconds    | --headless --png out --wav out.wav --max-seconds 0
+unknown key 'nothing'             | --headless --png out --wav out.wav --keys 1s:nothing
+CASES
+echo "$failures failures"
+((failures == 0))
