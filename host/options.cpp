@@ -14,6 +14,13 @@ const char kUsage[] =
     "Window:\n"
     "  --scale N          window size as N times 320 x 240 (default: fit the screen)\n"
     "  --fullscreen       start in full screen (Alt+Enter toggles)\n"
+    "  --pace exact|display\n"
+    "                     exact (default): the show's frames at the VGA's 70.086 Hz;\n"
+    "                     display: one show frame for each refresh of the display, so\n"
+    "                     its scrolling is smooth at any refresh rate (the motion runs\n"
+    "                     at the display's rate; pauses, fades and music keep time)\n"
+    "  Keys: Alt+Enter full screen, F12 saves the frame as bbsintro-DATE-TIME.png\n"
+    "  here; neither reaches the show.\n"
     "\n"
     "Headless (no window, no audio device; emulated time, as fast as possible):\n"
     "  --headless         run without a window\n"
@@ -23,13 +30,19 @@ const char kUsage[] =
     "  --png DIR          write every display frame as DIR/000001.png, ...\n"
     "  --wav FILE         write the sound as FILE: 16-bit mono PCM at 48 kHz, from\n"
     "                     program start to its end\n"
+    "  --video FILE       write the run as an MP4 (H.264 and AAC) through the ffmpeg\n"
+    "                     command: 1440 x 1080 at the show's 70.086 frames a second\n"
+    "  --dro FILE         write every register write to the sound card, with its time,\n"
+    "                     as a DOSBox Raw OPL capture (version 2.0)\n"
     "  --max-seconds N    give up after N emulated seconds (default 600), exit code 3\n"
+    "  A run taking more than a second shows its progress on stderr, if a terminal.\n"
     "\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "\n"
     "Exit codes: 0 after the credits, 255 after Ctrl+Break or a closed window,\n"
-    "1 on a start-up error, 2 on a bad option, 3 when a headless run times out.\n";
+    "1 on a start-up error or a failed output, 2 on a bad option, 3 when a headless\n"
+    "run times out. SIGINT and SIGTERM end the run as a closed window does.\n";
 
 namespace {
 
@@ -85,6 +98,19 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || v.empty()) return "--wav needs a file name";
       options.wav_path = v;
       headless_option = true;
+    } else if (arg == "--video") {
+      if (!value(v) || v.empty()) return "--video needs a file name";
+      options.video_path = v;
+      headless_option = true;
+    } else if (arg == "--dro") {
+      if (!value(v) || v.empty()) return "--dro needs a file name";
+      options.dro_path = v;
+      headless_option = true;
+    } else if (arg == "--pace") {
+      if (!value(v)) return "--pace needs exact or display";
+      if (v != "exact" && v != "display") return "--pace: '" + v + "' is neither exact nor display";
+      options.pace_display = v == "display";
+      window_option = true;
     } else if (arg == "--max-seconds") {
       if (!value(v)) return "--max-seconds needs a number";
       if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
@@ -98,8 +124,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     }
   }
   if (headless_option && !options.headless)
-    return "--keys, --png, --wav and --max-seconds need --headless";
-  if (window_option && options.headless) return "--scale and --fullscreen are for the window";
+    return "--keys, --png, --wav, --video, --dro and --max-seconds need --headless";
+  if (window_option && options.headless) {
+    return "--scale, --fullscreen and --pace are for the window";
+  }
   return options;
 }
 

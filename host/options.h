@@ -16,10 +16,14 @@ struct Options {
   std::vector<machine::ScheduledKey> keys;
   std::string png_dir;
   std::string wav_path;
+  std::string video_path;
+  std::string dro_path;
   double max_seconds = 600;
   // Window.
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;
+  // Emulated frames follow the display's refreshes rather than 70.086 Hz.
+  bool pace_display = false;
 };
 
 // Parses the command line; an error is one line naming what is wrong.

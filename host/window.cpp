@@ -1,12 +1,14 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "host/audio_output.h"
@@ -68,6 +70,29 @@ int DefaultScale() {
   return scale;
 }
 
+// Looking for a display, SDL tries each kind in turn, and the libraries of
+// those that are not there complain on stderr; the one line that matters is ours.
+bool InitVideoQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return ok;
+}
+
+// Without a display SDL falls back on drivers that show nothing; only one
+// asked for by name (SDL_VIDEODRIVER) is taken as meant.
+bool ShowsNothing() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  return (driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
 void ToggleFullscreen(SDL_Window* window) {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -80,9 +105,14 @@ int RunWindow(const Options& options) {
   StopSignals stop_signals([&pc] { pc.PowerOff(); });
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!InitVideoQuietly()) {
     std::fprintf(stderr, "bbsintro: no display to open a window on (%s); try --headless\n",
                  SDL_GetError());
+    return 1;
+  }
+  if (ShowsNothing()) {
+    std::fprintf(stderr, "bbsintro: no display to open a window on; try --headless\n");
+    SDL_Quit();
     return 1;
   }
   const int scale = options.scale ? options.scale : DefaultScale();
