@@ -45,7 +45,8 @@ int Fail(const std::string& error) {
 
 int RunHeadless(const Options& options) {
   machine::Pc pc(machine::Pc::TimeBase::kVirtual);
-  StopSignals stop_signals([&pc] { pc.PowerOff(); });
+  StopSignals stop_signals;
+  stop_signals.OnStop([&pc] { pc.PowerOff(); });
   pc.ScheduleKeys(options.keys);
   pc.SetTimeLimit(static_cast<machine::Nanos>(options.max_seconds * 1e9));
   // Past a file-size limit a write then fails with EFBIG, which the writers

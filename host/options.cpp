@@ -19,6 +19,9 @@ const char kUsage[] =
     "                     display: one show frame for each refresh of the display, so\n"
     "                     its scrolling is smooth at any refresh rate (the motion runs\n"
     "                     at the display's rate; pauses, fades and music keep time)\n"
+    "  --frame-stats      at the end, tell on stderr how the show's frames fared: taken\n"
+    "                     late or skipped by the show, replaced before the window\n"
+    "                     drew them\n"
     "  Keys: Alt+Enter full screen, F12 saves the frame as bbsintro-DATE-TIME.png\n"
     "  here; neither reaches the show.\n"
     "\n"
@@ -106,6 +109,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (!value(v) || v.empty()) return "--dro needs a file name";
       options.dro_path = v;
       headless_option = true;
+    } else if (arg == "--frame-stats") {
+      options.frame_stats = window_option = true;
     } else if (arg == "--pace") {
       if (!value(v)) return "--pace needs exact or display";
       if (v != "exact" && v != "display") return "--pace: '" + v + "' is neither exact nor display";
@@ -126,7 +131,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   if (headless_option && !options.headless)
     return "--keys, --png, --wav, --video, --dro and --max-seconds need --headless";
   if (window_option && options.headless) {
-    return "--scale, --fullscreen and --pace are for the window";
+    return "--scale, --fullscreen, --pace and --frame-stats are for the window";
   }
   return options;
 }

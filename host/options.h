@@ -24,6 +24,7 @@ struct Options {
   bool fullscreen = false;
   // Emulated frames follow the display's refreshes rather than 70.086 Hz.
   bool pace_display = false;
+  bool frame_stats = false;
 };
 
 // Parses the command line; an error is one line naming what is wrong.

@@ -2,15 +2,17 @@
 
 namespace host {
 
-StopSignals::StopSignals(std::function<void()> stop) {
+StopSignals::StopSignals() {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals_, &previous_mask_);
-  waiter_ = std::thread([this, stop = std::move(stop)] {
+  waiter_ = std::thread([this] {
     int signal = 0;
     while (sigwait(&signals_, &signal) == 0 && !closing_) {
-      if (!stopped_.exchange(true)) stop();
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+      if (stop_) stop_();
     }
   });
 }
@@ -20,6 +22,12 @@ StopSignals::~StopSignals() {
   pthread_kill(waiter_.native_handle(), SIGTERM);
   waiter_.join();
   pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+}
+
+void StopSignals::OnStop(std::function<void()> stop) {
+  std::lock_guard lock(mutex_);
+  stop_ = std::move(stop);
+  if (stopped_ && stop_) stop_();
 }
 
 }  // namespace host

@@ -5,26 +5,32 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace host {
 
-// Turns SIGINT and SIGTERM into a call of `stop` on a thread of its own, as
-// a closed window would end the run; the machine's power switch takes locks
-// and cannot be pressed from a signal handler. Construct it before any other
-// thread starts, so that every thread leaves both signals to it.
+// Turns SIGINT and SIGTERM into a call of the stop action, on a thread of its
+// own, as a closed window would end the run; the machine's power switch takes
+// locks and cannot be pressed from a signal handler. Construct it before any
+// other thread starts, so that every thread leaves both signals to it.
 class StopSignals {
  public:
-  explicit StopSignals(std::function<void()> stop);
+  StopSignals();
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
+  // What a signal does from now on; called at once if one came already.
+  // Clear it (an empty action) before what it stops goes away.
+  void OnStop(std::function<void()> stop);
   bool stopped() const { return stopped_; }
 
  private:
   sigset_t signals_{}, previous_mask_{};
   std::atomic<bool> closing_{false}, stopped_{false};
+  std::mutex mutex_;
+  std::function<void()> stop_;
   std::thread waiter_;
 };
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "host/audio_output.h"
 #include "host/frame_presenter.h"
+#include "host/latest_frame.h"
 #include "host/screenshot.h"
 #include "host/show_runner.h"
 #include "host/stop_signals.h"
@@ -24,43 +26,11 @@
 namespace host {
 namespace {
 
-// Hands the newest frame from the show's thread to the window's and wakes
-// the window's event loop.
-class LatestFrame final : public machine::FrameSink {
- public:
-  explicit LatestFrame(Uint32 event) : event_(event) {}
-
-  void OnFrame(const machine::Frame& frame) override {
-    {
-      std::lock_guard lock(mutex_);
-      frame_ = frame;
-      fresh_ = true;
-    }
-    if (!wake_pending_.exchange(true)) Wake(event_);
-  }
-
-  bool Take(machine::Frame& out) {
-    wake_pending_ = false;
-    std::lock_guard lock(mutex_);
-    if (!fresh_) return false;
-    out = frame_;
-    fresh_ = false;
-    return true;
-  }
-
-  static void Wake(Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    SDL_PushEvent(&e);
-  }
-
- private:
-  Uint32 event_;
-  std::mutex mutex_;
-  machine::Frame frame_;
-  bool fresh_ = false;
-  std::atomic<bool> wake_pending_{false};
-};
+void Wake(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
 
 int DefaultScale() {
   SDL_DisplayMode mode;
@@ -93,6 +63,16 @@ bool ShowsNothing() {
   return (driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
+// How often the window's display refreshes; 60 Hz where it does not say.
+machine::Nanos RefreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window, &mode) != 0 || mode.refresh_rate <= 0) {
+    SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode);
+  }
+  const int hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  return machine::kNanosPerSecond / hz;
+}
+
 void ToggleFullscreen(SDL_Window* window) {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -101,8 +81,7 @@ void ToggleFullscreen(SDL_Window* window) {
 }  // namespace
 
 int RunWindow(const Options& options) {
-  machine::Pc pc(machine::Pc::TimeBase::kReal);
-  StopSignals stop_signals([&pc] { pc.PowerOff(); });
+  StopSignals stop_signals;
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!InitVideoQuietly()) {
@@ -131,23 +110,33 @@ int RunWindow(const Options& options) {
     return 1;
   }
 
+  // The machine starts once the window is there to show it.
+  machine::Pc pc(machine::Pc::TimeBase::kReal);
+  stop_signals.OnStop([&pc] { pc.PowerOff(); });
   const Uint32 frame_event = SDL_RegisterEvents(2);
   const Uint32 ended_event = frame_event + 1;
-  LatestFrame latest(frame_event);
+  LatestFrame latest(pc.clock(), [frame_event] { Wake(frame_event); });
   pc.AddFrameSink(&latest);
   machine::OplSoundCard card;
   pc.SetSoundCard(&card);
   std::optional<AudioOutput> audio;
   audio.emplace(pc, card);
 
+  // Paced by the display: the first retraces at its rate, and with vsync
+  // each refresh that shows a frame sets when the next ones come.
+  const machine::Nanos refresh_period = RefreshPeriod(window);
+  if (options.pace_display) pc.retraces().FollowDisplay(pc.clock().Now(), refresh_period);
+  const bool follow_refreshes = options.pace_display && presenter->SyncedToDisplay();
+
   machine::ProgramEnd end{0};
   std::thread show([&] {
     end = RunShow(pc);
-    LatestFrame::Wake(ended_event);
+    Wake(ended_event);
   });
 
   machine::Frame frame;
   machine::RgbImage image;
+  std::int64_t drawn = 0;
   bool running = true;
   while (running) {
     bool redraw = false;
@@ -182,14 +171,32 @@ int RunWindow(const Options& options) {
     } while (SDL_PollEvent(&e));
 
     if (latest.Take(frame)) {
+      ++drawn;
       machine::RenderFrame(frame, image);
       redraw = true;
     }
-    if (redraw && running && !image.pixels.empty()) presenter->Present(image);
+    if (redraw && running && !image.pixels.empty()) {
+      presenter->Present(image);
+      if (follow_refreshes) pc.retraces().FollowDisplay(pc.clock().Now(), refresh_period);
+    }
   }
   show.join();
+  stop_signals.OnStop({});
   audio.reset();
 
+  if (options.frame_stats) {
+    const LatestFrame::Counts counts = latest.counts();
+    std::fprintf(stderr,
+                 "bbsintro: %lld frames in %.1f s: %lld skipped and %lld late (over %lld ms; "
+                 "the latest %.2f ms) by the show; %lld drawn, %lld replaced before the window "
+                 "drew them\n",
+                 static_cast<long long>(counts.frames),
+                 static_cast<double>(pc.clock().Now()) / machine::kNanosPerSecond,
+                 static_cast<long long>(pc.frames_skipped()), static_cast<long long>(counts.late),
+                 static_cast<long long>(LatestFrame::kLate / machine::kNanosPerMs),
+                 static_cast<double>(counts.latest) / machine::kNanosPerMs,
+                 static_cast<long long>(drawn), static_cast<long long>(counts.replaced));
+  }
   presenter.reset();
   SDL_DestroyWindow(window);
   SDL_Quit();

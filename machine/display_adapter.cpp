@@ -1,6 +1,5 @@
 #include "machine/display_adapter.h"
 
-#include "machine/display_timing.h"
 #include "machine/pc.h"
 #include "machine/rom.h"
 
@@ -17,8 +16,8 @@ void WriteCrtc(std::uint8_t index, std::uint8_t value) {
 void WaitRetraceBit(bool set) {
   Pc& pc = ThePc();
   if (((pc.In(kInputStatus) & kVerticalRetrace) != 0) == set) return;
-  std::int64_t n = NextRetraceAfter(pc.clock().Now());
-  pc.SleepUntil(set ? RetraceStart(n) : RetraceEnd(n));
+  std::int64_t n = pc.retraces().NextAfter(pc.clock().Now());
+  pc.SleepUntil(set ? pc.retraces().Start(n) : pc.retraces().End(n));
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <utility>
 
-#include "machine/display_timing.h"
 #include "machine/music_player.h"
 
 namespace machine {
@@ -87,12 +86,12 @@ void Pc::RunVirtualEvents(Nanos now) {
 }
 
 void Pc::TakeFrame(Nanos now) {
-  std::int64_t last = NextRetraceAfter(now) - 1;
+  std::int64_t last = retraces_.NextAfter(now) - 1;
   if (last < next_frame_) return;
   frames_skipped_ += last - next_frame_;
   vga_.Capture(frame_);
   frame_.number = last;
-  frame_.time = RetraceEnd(last);
+  frame_.time = retraces_.End(last);
   next_frame_ = last + 1;
   ++frames_shown_;
   for (FrameSink* sink : sinks_) sink->OnFrame(frame_);
@@ -102,7 +101,7 @@ void Pc::SleepUntil(Nanos t) {
   const bool virtual_time = time_base_ == TimeBase::kVirtual;
   for (;;) {
     if (powered_off_) throw ProgramEnd{255, ProgramEnd::Reason::kPowerOff};
-    Nanos next = std::min(t, RetraceEnd(next_frame_));
+    Nanos next = std::min(t, retraces_.End(next_frame_));
     if (virtual_time) {
       next = std::min(next, NextVirtualEvent());
       if (time_limit_ >= 0 && next > time_limit_) {
@@ -120,7 +119,7 @@ void Pc::SleepUntil(Nanos t) {
 
 std::uint8_t Pc::In(std::uint16_t port) {
   if (port == kInputStatus) {
-    return InRetrace(clock_->Now()) ? (kVerticalRetrace | kDisplayDisabled) : 0;
+    return retraces_.InRetrace(clock_->Now()) ? (kVerticalRetrace | kDisplayDisabled) : 0;
   }
   if (port == 0x388 || port == 0x389) return sound_card_ ? sound_card_->In(port) : 0xFF;
   return vga_.In(port);

@@ -8,6 +8,7 @@
 
 #include "machine/clock.h"
 #include "machine/keyboard.h"
+#include "machine/retrace_schedule.h"
 #include "machine/timer.h"
 #include "machine/vga.h"
 
@@ -61,6 +62,7 @@ class Pc {
   Vga& vga() { return vga_; }
   Keyboard& keyboard() { return keyboard_; }
   Timer& timer() { return timer_; }
+  RetraceSchedule& retraces() { return retraces_; }
   MusicPlayer& music() { return *music_; }
   SoundCard* sound_card() { return sound_card_; }
   void SetSoundCard(SoundCard* card) { sound_card_ = card; }
@@ -101,6 +103,7 @@ class Pc {
   Vga vga_;
   Keyboard keyboard_;
   Timer timer_;
+  RetraceSchedule retraces_;
   std::unique_ptr<MusicPlayer> music_;
   SoundCard* sound_card_ = nullptr;
   std::vector<FrameSink*> sinks_;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "host/latest_frame.h"
 #include "host/piped_command.h"
 #include "host/screenshot.h"
 #include "host/stop_signals.h"
@@ -57,20 +58,33 @@ TEST(PipedCommand, KillingEndsAChildThatWouldRunOn) {
   EXPECT_EQ(command->Wait(), -1);
 }
 
-TEST(StopSignals, SigtermAndSigintCallStopOnceOnAThreadOfTheirOwn) {
+TEST(StopSignals, SigtermAndSigintCallTheStopActionOnAThreadOfTheirOwn) {
   for (int signal : {SIGTERM, SIGINT}) {
     std::atomic<int> stops{0};
     {
-      host::StopSignals stop_signals([&] { ++stops; });
+      host::StopSignals stop_signals;
+      stop_signals.OnStop([&] { ++stops; });
       kill(getpid(), signal);
-      kill(getpid(), signal);
-      for (int i = 0; i < 500 && !stop_signals.stopped(); ++i) {
+      for (int i = 0; i < 500 && stops == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
       EXPECT_TRUE(stop_signals.stopped());
+      stop_signals.OnStop({});
     }
     EXPECT_EQ(stops, 1) << "signal " << signal;
   }
+}
+
+TEST(StopSignals, ASignalBeforeThereIsAStopActionIsActedOnOnceThereIs) {
+  host::StopSignals stop_signals;
+  kill(getpid(), SIGTERM);
+  for (int i = 0; i < 500 && !stop_signals.stopped(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int stops = 0;
+  stop_signals.OnStop([&] { ++stops; });
+  EXPECT_EQ(stops, 1);
+  stop_signals.OnStop({});
 }
 
 TEST(Screenshot, NamedByTheTimeAndNeverOverAnotherFile) {
@@ -98,6 +112,31 @@ TEST(Screenshot, NamedByTheTimeAndNeverOverAnotherFile) {
   EXPECT_TRUE(std::filesystem::exists(saved));
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
+}
+
+TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
+  machine::VirtualClock clock;
+  int wakes = 0;
+  host::LatestFrame latest(clock, [&] { ++wakes; });
+  machine::Frame frame, taken;
+  EXPECT_FALSE(latest.Take(taken));
+  for (int n = 1; n <= 3; ++n) {
+    frame.number = n;
+    frame.time = n * 10 * machine::kNanosPerMs;
+    clock.SleepUntil(frame.time + (n == 2 ? 3 : 0) * machine::kNanosPerMs);
+    latest.OnFrame(frame);
+  }
+  EXPECT_EQ(wakes, 1) << "one wake until the window takes a frame";
+  ASSERT_TRUE(latest.Take(taken));
+  EXPECT_EQ(taken.number, 3);
+  EXPECT_FALSE(latest.Take(taken));
+  const host::LatestFrame::Counts counts = latest.counts();
+  EXPECT_EQ(counts.frames, 3);
+  EXPECT_EQ(counts.late, 1);
+  EXPECT_EQ(counts.replaced, 2);
+  EXPECT_EQ(counts.latest, 3 * machine::kNanosPerMs);
+  latest.OnFrame(frame);
+  EXPECT_EQ(wakes, 2);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "machine/clock.h"
+#include "machine/pc.h"
+
+namespace host {
+
+// Hands the newest frame from the show's thread to the window's, waking the
+// window, and counts how the show's frames fare on the way.
+class LatestFrame final : public machine::FrameSink {
+ public:
+  // A frame taken later than this after its retrace ended came late.
+  static constexpr machine::Nanos kLate = machine::kNanosPerMs;
+
+  LatestFrame(const machine::Clock& clock, std::function<void()> wake)
+      : clock_(clock), wake_(std::move(wake)) {}
+
+  void OnFrame(const machine::Frame& frame) override;
+  // The window's thread: the newest frame, if one came since the last call.
+  bool Take(machine::Frame& out);
+
+  struct Counts {
+    std::int64_t frames = 0;    // given by the show
+    std::int64_t late = 0;      // of them, taken from the adapter late
+    std::int64_t replaced = 0;  // of them, replaced by a newer one before the window took it
+    machine::Nanos latest = 0;  // the latest any was taken, after its retrace ended
+  };
+  Counts counts();
+
+ private:
+  const machine::Clock& clock_;
+  std::function<void()> wake_;
+  std::mutex mutex_;
+  machine::Frame frame_;
+  bool fresh_ = false;
+  Counts counts_;
+  std::atomic<bool> wake_pending_{false};
+};
+
+}  // namespace host
