@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::uint32_t kLanes = 0x00FF00FF;
 constexpr std::uint32_t kRounding = 0x00800080;
+// How many rows up or down a row of the last picture is looked for.
+constexpr int kFurthestShift = 16;
 
 // Mixes packed words byte by byte: two lanes of each word at a time, with
 // room for the 16-bit sums since the weights add up to 256.
@@ -20,24 +22,25 @@ std::uint32_t MixWords(const std::uint32_t* words, const std::uint16_t* weights,
   return (low >> 8 & kLanes) | (high & ~kLanes);
 }
 
-void MixRows(const std::uint32_t* first, std::size_t stride, const std::uint16_t* weights,
-             int count, int width, std::uint32_t* out) {
+void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int count, int width,
+             std::uint32_t* out) {
   if (count == 2) {
-    const std::uint32_t *a = first, *b = first + stride;
-    const std::uint32_t wa = weights[0], wb = weights[1];
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t low = (a[x] & kLanes) * wa + (b[x] & kLanes) * wb + kRounding;
-      const std::uint32_t high = (a[x] >> 8 & kLanes) * wa + (b[x] >> 8 & kLanes) * wb + kRounding;
-      out[x] = (low >> 8 & kLanes) | (high & ~kLanes);
+    // Byte by byte in 16 bits, which the compiler turns into wide multiplies.
+    const auto* a = reinterpret_cast<const std::uint8_t*>(rows[0]);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(rows[1]);
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    const std::uint16_t wa = weights[0], wb = weights[1];
+    for (int i = 0; i < width * 4; ++i) {
+      o[i] =
+          static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
     }
     return;
   }
   for (int x = 0; x < width; ++x) {
     std::uint32_t low = kRounding, high = kRounding;
     for (int i = 0; i < count; ++i) {
-      const std::uint32_t w = first[i * stride + x];
-      low += (w & kLanes) * weights[i];
-      high += (w >> 8 & kLanes) * weights[i];
+      low += (rows[i][x] & kLanes) * weights[i];
+      high += (rows[i][x] >> 8 & kLanes) * weights[i];
     }
     out[x] = (low >> 8 & kLanes) | (high & ~kLanes);
   }
@@ -73,9 +76,11 @@ SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
 
 void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int width, int height,
                           std::ptrdiff_t pitch) {
-  const bool same_target = target == target_ && pitch == pitch_ && width == width_ &&
-                           height == height_ && source.width == source_width_ &&
-                           source.height == source_height_;
+  // Scaled rows of the last call serve again if the sizes across are the
+  // same; the target keeps its pixels if it is the same, at the same size.
+  const bool same_rows = width == width_ && source.width == source_width_ &&
+                         source.height == source_height_ && shown_.size() == source.pixels.size();
+  const bool same_target = same_rows && target == target_ && pitch == pitch_ && height == height_;
   if (source.width != source_width_ || width != width_) {
     across_ = AreaTaps(source.width, width);
     spans_.clear();
@@ -95,27 +100,69 @@ void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int wid
   }
   source_width_ = source.width, source_height_ = source.height;
   width_ = width, height_ = height;
+  target_ = target, pitch_ = pitch;
   packed_.resize(source.width);
-  rows_.resize(static_cast<std::size_t>(width) * source.height);
+  // Room for this call's rows beside the last call's.
+  pool_.resize(static_cast<std::size_t>(width) * source.height * 2);
 
   const std::size_t row_bytes = static_cast<std::size_t>(source.width) * 3;
+  auto same = [&](int new_row, int old_row) {
+    return std::memcmp(&source.pixels[new_row * row_bytes], &shown_[old_row * row_bytes],
+                       row_bytes) == 0;
+  };
+  std::vector<int> slot(source.height, -1);
   changed_.assign(source.height, true);
-  if (same_target) {
-    for (int y = 0; y < source.height; ++y) {
-      changed_[y] =
-          std::memcmp(&source.pixels[y * row_bytes], &shown_[y * row_bytes], row_bytes) != 0;
+  // A row seen anywhere in the last picture, as when text scrolls by a line,
+  // takes the same scaled row.
+  int shift = 0;
+  for (int y = 0; same_rows && y < source.height; ++y) {
+    if (same(y, y)) {
+      slot[y] = slot_[y];
+      changed_[y] = !same_target;
+      continue;
+    }
+    // The shift the rows before took first, then the nearest others.
+    for (int step = 0; step <= 2 * kFurthestShift; ++step) {
+      const int d = step == 0 ? shift : (step % 2 ? 1 : -1) * ((step + 1) / 2);
+      if ((step > 0 && d == shift) || d == 0 || y + d < 0 || y + d >= source.height ||
+          !same(y, y + d)) {
+        continue;
+      }
+      slot[y] = slot_[y + d];
+      shift = d;
+      break;
     }
   }
+  std::vector<bool> taken(source.height * 2, false);
+  for (int s : slot) {
+    if (s >= 0) taken[s] = true;
+  }
+  int free_slot = 0;
+  to_scale_.clear();
+  for (int y = 0; y < source.height; ++y) {
+    if (slot[y] >= 0) continue;
+    while (taken[free_slot]) ++free_slot;
+    slot[y] = free_slot++;
+    to_scale_.push_back(y);
+  }
+  slot_ = std::move(slot);
   shown_ = source.pixels;
-  target_ = target, pitch_ = pitch;
 }
 
 void SharpScaler::ScaleRow(const std::uint8_t* rgb, std::uint32_t* out) {
   std::uint32_t* packed = packed_.data();
-  for (int x = 0; x < source_width_; ++x, rgb += 3) {
-    packed[x] = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
-                std::uint32_t{rgb[1]} << layout_.green_shift |
-                std::uint32_t{rgb[2]} << layout_.blue_shift;
+  const int r = layout_.red_shift, g = layout_.green_shift, b = layout_.blue_shift;
+  const std::uint32_t fill = layout_.fill;
+  if (r == 16 && g == 8 && b == 0) {
+    // The usual layout, with shifts the compiler knows.
+    for (int x = 0; x < source_width_; ++x, rgb += 3) {
+      packed[x] = fill | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+    }
+  } else {
+    for (int x = 0; x < source_width_; ++x, rgb += 3) {
+      packed[x] = fill | std::uint32_t{rgb[0]} << r | std::uint32_t{rgb[1]} << g |
+                  std::uint32_t{rgb[2]} << b;
+    }
   }
   const std::uint16_t* weights = across_.weight.data();
   for (const Span& span : spans_) {
@@ -141,10 +188,8 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const machine::RgbImage& sourc
   if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return bands;
   Prepare(source, target, width, height, pitch);
 
-  for (int y = 0; y < source.height; ++y) {
-    if (!changed_[y]) continue;
-    ScaleRow(&source.pixels[static_cast<std::size_t>(y) * source.width * 3],
-             &rows_[static_cast<std::size_t>(y) * width]);
+  for (int y : to_scale_) {
+    ScaleRow(&source.pixels[static_cast<std::size_t>(y) * source.width * 3], Row(y));
   }
 
   auto* out = static_cast<std::uint8_t*>(target);
@@ -159,13 +204,14 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const machine::RgbImage& sourc
     } else {
       bands.push_back({y, y + 1});
     }
-    const std::uint32_t* row = &rows_[static_cast<std::size_t>(first) * width];
     auto* line = reinterpret_cast<std::uint32_t*>(out);
     if (count == 1) {
-      std::memcpy(line, row, static_cast<std::size_t>(width) * 4);
-    } else {
-      MixRows(row, width, &down_.weight[down_.offset[y]], count, width, line);
+      std::memcpy(line, Row(first), static_cast<std::size_t>(width) * 4);
+      continue;
     }
+    mixed_.resize(count);
+    for (int i = 0; i < count; ++i) mixed_[i] = Row(first + i);
+    MixRows(mixed_.data(), &down_.weight[down_.offset[y]], count, width, line);
   }
   return bands;
 }

@@ -63,13 +63,19 @@ class SharpScaler {
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
   std::vector<Span> spans_;
+  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * width_]; }
+
   std::vector<std::uint32_t> packed_;  // one source row as target pixels
-  std::vector<std::uint32_t> rows_;    // every source row scaled across
-  // What the target holds: the source last scaled into it.
+  // Source rows scaled across: row y in slot slot_[y] of the pool.
+  std::vector<std::uint32_t> pool_;
+  std::vector<int> slot_;
+  std::vector<int> to_scale_;  // rows this call scales
+  std::vector<const std::uint32_t*> mixed_;
+  // The source last scaled, and where to.
+  std::vector<std::uint8_t> shown_;
   void* target_ = nullptr;
   std::ptrdiff_t pitch_ = 0;
-  std::vector<std::uint8_t> shown_;
-  std::vector<bool> changed_;
+  std::vector<bool> changed_;  // source rows whose target rows need writing
 };
 
 }  // namespace host

@@ -60,14 +60,14 @@ void RenderText(const Frame& frame, RgbImage& image) {
       }
       // Line-drawing characters carry their last column into the ninth dot.
       const bool ninth = (ch >= 0xC0 && ch <= 0xDF) ? (bits & 1) : false;
-      const std::uint8_t* fg = rgb[attribute & 0x0F];
-      const std::uint8_t* bg = rgb[(attribute >> 4) & 0x07];
-      for (int dot = 0; dot < kCellWidth; ++dot) {
-        const bool on = dot < 8 ? (bits >> (7 - dot)) & 1 : ninth;
-        const std::uint8_t* p = on ? fg : bg;
-        *out++ = p[0];
-        *out++ = p[1];
-        *out++ = p[2];
+      // The nine dots from the left, each picking its colour without a branch.
+      const std::uint8_t* colours[2] = {rgb[(attribute >> 4) & 0x07], rgb[attribute & 0x0F]};
+      const unsigned dots = static_cast<unsigned>(bits) << 1 | ninth;
+      for (int dot = kCellWidth - 1; dot >= 0; --dot, out += 3) {
+        const std::uint8_t* p = colours[(dots >> dot) & 1];
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
       }
     }
   }

@@ -154,4 +154,23 @@ TEST(SharpScaler, IntoTheSameTargetWritesOnlyWhatChanged) {
   EXPECT_EQ(other[0], 0x204060u);
 }
 
+TEST(SharpScaler, ScrolledRowsComeOutAsIfScaledAfresh) {
+  // Text-like rows that glide up and down a line at a time, with repeats.
+  auto frame = [](int offset) {
+    return Image(720, 400, [offset](int x, int y) {
+      const int line = y + offset;
+      return (line / 16 % 3 == 0 || (x / 9 + line) % 5 == 0) ? 0x55FF55u
+                                                             : 0x000000u + (line % 7) * 0x10u;
+    });
+  };
+  SharpScaler reusing(host::PixelLayout{16, 8, 0, 0});
+  std::vector<std::uint32_t> out(1280 * 960), fresh(1280 * 960);
+  for (int offset : {0, 1, 2, 3, 2, 1, 1, 40, 44, 48, 32, 31}) {
+    reusing.Scale(frame(offset), out.data(), 1280, 960, 1280 * 4);
+    SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
+    scaler.Scale(frame(offset), fresh.data(), 1280, 960, 1280 * 4);
+    ASSERT_EQ(out, fresh) << "offset " << offset;
+  }
+}
+
 }  // namespace
