@@ -18,6 +18,24 @@ TEST(Options, HeadlessOptions) {
   EXPECT_EQ(options->png_dir, "out");
   EXPECT_EQ(options->wav_path, "out.wav");
   EXPECT_EQ(options->max_seconds, 90);
+
+  parsed = Parse({"--headless", "--video", "show.mp4", "--dro", "show.dro"});
+  options = std::get_if<host::Options>(&parsed);
+  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  EXPECT_EQ(options->video_path, "show.mp4");
+  EXPECT_EQ(options->dro_path, "show.dro");
+}
+
+TEST(Options, WindowOptions) {
+  auto parsed = Parse({"--scale", "4", "--pace", "display", "--frame-stats"});
+  auto* options = std::get_if<host::Options>(&parsed);
+  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  EXPECT_EQ(options->scale, 4);
+  EXPECT_TRUE(options->pace_display);
+  EXPECT_TRUE(options->frame_stats);
+  parsed = Parse({"--pace", "exact"});
+  ASSERT_TRUE(std::holds_alternative<host::Options>(parsed));
+  EXPECT_FALSE(std::get<host::Options>(parsed).pace_display);
 }
 
 TEST(Options, NothingGivenPlaysInTheWindow) {
@@ -40,6 +58,14 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "3x"}, "3x"},
       {{"--headless", "--scale", "2"}, "window"},
+      {{"--headless", "--video"}, "--video"},
+      {{"--headless", "--dro"}, "--dro"},
+      {{"--video", "x.mp4"}, "--headless"},
+      {{"--dro", "x.dro"}, "--headless"},
+      {{"--pace"}, "--pace"},
+      {{"--pace", "fast"}, "fast"},
+      {{"--headless", "--pace", "display"}, "window"},
+      {{"--headless", "--frame-stats"}, "window"},
   };
   for (const auto& [args, named] : cases) {
     auto parsed = Parse(args);

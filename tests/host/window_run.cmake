@@ -10,7 +10,7 @@ endif()
 
 # A window no one sees, ended as a terminal's Ctrl+C or a system shutdown would.
 foreach(signal INT TERM)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
                           timeout --preserve-status -s ${signal} 1.5 ${BBSINTRO}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
   if(NOT rc EQUAL 255)
