@@ -10,6 +10,8 @@ void LatestFrame::OnFrame(const machine::Frame& frame) {
     std::lock_guard lock(mutex_);
     frame_ = frame;
     ++counts_.frames;
+    if (last_number_ >= 0) counts_.skipped += frame.number - last_number_ - 1;
+    last_number_ = frame.number;
     if (lateness > kLate) ++counts_.late;
     counts_.latest = std::max(counts_.latest, lateness);
     if (fresh_) ++counts_.replaced;

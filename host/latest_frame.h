@@ -25,7 +25,8 @@ class LatestFrame final : public machine::FrameSink {
 
   struct Counts {
     std::int64_t frames = 0;    // given by the show
-    std::int64_t late = 0;      // of them, taken from the adapter late
+    std::int64_t skipped = 0;   // retraces between the first and the last with no frame
+    std::int64_t late = 0;      // of the frames, taken from the adapter late
     std::int64_t replaced = 0;  // of them, replaced by a newer one before the window took it
     machine::Nanos latest = 0;  // the latest any was taken, after its retrace ended
   };
@@ -38,6 +39,7 @@ class LatestFrame final : public machine::FrameSink {
   machine::Frame frame_;
   bool fresh_ = false;
   Counts counts_;
+  std::int64_t last_number_ = -1;
   std::atomic<bool> wake_pending_{false};
 };
 

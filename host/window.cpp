@@ -122,8 +122,8 @@ int RunWindow(const Options& options) {
   std::optional<AudioOutput> audio;
   audio.emplace(pc, card);
 
-  // Paced by the display: the first retraces at its rate, and with vsync
-  // each refresh that shows a frame sets when the next ones come.
+  // Paced by the display: the retraces at its rate from the start, and with
+  // vsync each refresh that shows a frame sets when the next ones come.
   const machine::Nanos refresh_period = RefreshPeriod(window);
   if (options.pace_display) pc.retraces().FollowDisplay(pc.clock().Now(), refresh_period);
   const bool follow_refreshes = options.pace_display && presenter->SyncedToDisplay();
@@ -176,8 +176,14 @@ int RunWindow(const Options& options) {
       redraw = true;
     }
     if (redraw && running && !image.pixels.empty()) {
+      const machine::Nanos before = pc.clock().Now();
       presenter->Present(image);
-      if (follow_refreshes) pc.retraces().FollowDisplay(pc.clock().Now(), refresh_period);
+      // Only a present that waited for the display tells when it refreshed;
+      // without that the retraces keep to the display's rate on their own.
+      const machine::Nanos after = pc.clock().Now();
+      if (follow_refreshes && after - before > refresh_period / 4) {
+        pc.retraces().FollowDisplay(after, refresh_period);
+      }
     }
   }
   show.join();
@@ -192,7 +198,7 @@ int RunWindow(const Options& options) {
                  "drew them\n",
                  static_cast<long long>(counts.frames),
                  static_cast<double>(pc.clock().Now()) / machine::kNanosPerSecond,
-                 static_cast<long long>(pc.frames_skipped()), static_cast<long long>(counts.late),
+                 static_cast<long long>(counts.skipped), static_cast<long long>(counts.late),
                  static_cast<long long>(LatestFrame::kLate / machine::kNanosPerMs),
                  static_cast<double>(counts.latest) / machine::kNanosPerMs,
                  static_cast<long long>(drawn), static_cast<long long>(counts.replaced));

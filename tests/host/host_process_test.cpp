@@ -120,18 +120,19 @@ TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
   host::LatestFrame latest(clock, [&] { ++wakes; });
   machine::Frame frame, taken;
   EXPECT_FALSE(latest.Take(taken));
-  for (int n = 1; n <= 3; ++n) {
+  for (int n : {5, 6, 8}) {
     frame.number = n;
     frame.time = n * 10 * machine::kNanosPerMs;
-    clock.SleepUntil(frame.time + (n == 2 ? 3 : 0) * machine::kNanosPerMs);
+    clock.SleepUntil(frame.time + (n == 6 ? 3 : 0) * machine::kNanosPerMs);
     latest.OnFrame(frame);
   }
   EXPECT_EQ(wakes, 1) << "one wake until the window takes a frame";
   ASSERT_TRUE(latest.Take(taken));
-  EXPECT_EQ(taken.number, 3);
+  EXPECT_EQ(taken.number, 8);
   EXPECT_FALSE(latest.Take(taken));
   const host::LatestFrame::Counts counts = latest.counts();
   EXPECT_EQ(counts.frames, 3);
+  EXPECT_EQ(counts.skipped, 1) << "7 missed; those before the first are not the show's";
   EXPECT_EQ(counts.late, 1);
   EXPECT_EQ(counts.replaced, 2);
   EXPECT_EQ(counts.latest, 3 * machine::kNanosPerMs);
