@@ -32,8 +32,10 @@ bool MakePipe(int fds[2]) {
 
 std::unique_ptr<PipedCommand> PipedCommand::Start(const std::vector<std::string>& argv,
                                                   const std::vector<int>& inputs,
-                                                  std::string& error, int& errno_out) {
+                                                  std::string& error, int& errno_out,
+                                                  bool stop_at_first_error) {
   std::unique_ptr<PipedCommand> command(new PipedCommand);
+  command->stop_at_first_error_ = stop_at_first_error;
   std::vector<int> child_ends;
   int errors[2] = {-1, -1};
   auto fail = [&](const std::string& what, int code) {
@@ -105,9 +107,13 @@ void PipedCommand::ReadErrors(int fd) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    std::lock_guard lock(mutex_);
-    errors_.append(buffer, static_cast<std::size_t>(n));
-    if (errors_.size() > 2 * kKeptErrorBytes) errors_.erase(0, errors_.size() - kKeptErrorBytes);
+    {
+      std::lock_guard lock(mutex_);
+      errors_.append(buffer, static_cast<std::size_t>(n));
+      if (errors_.size() > 2 * kKeptErrorBytes) errors_.erase(0, errors_.size() - kKeptErrorBytes);
+    }
+    // Not yet reaped: Wait waits for this thread first.
+    if (stop_at_first_error_) kill(pid_, SIGKILL);
   }
   close(fd);
 }
@@ -133,11 +139,13 @@ void PipedCommand::CloseInput(std::size_t i) {
 int PipedCommand::Wait() {
   for (std::size_t i = 0; i < inputs_.size(); ++i) CloseInput(i);
   if (pid_ <= 0) return -1;
+  // Standard error ends when the child does; only then is it reaped, so that
+  // the reader never signals a process id that is free again.
+  if (error_reader_.joinable()) error_reader_.join();
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
-  if (error_reader_.joinable()) error_reader_.join();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -18,10 +18,13 @@ class PipedCommand {
  public:
   // Starts the command (argv[0] searched on PATH) with one pipe into each of
   // the child's descriptors in `inputs`. Null with an error message if it
-  // cannot be started; errno_out tells why.
+  // cannot be started; errno_out tells why. With stop_at_first_error the
+  // child is killed as soon as it says anything on standard error: for a
+  // command that says only errors and may then wait for input we will not
+  // give it.
   static std::unique_ptr<PipedCommand> Start(const std::vector<std::string>& argv,
                                              const std::vector<int>& inputs, std::string& error,
-                                             int& errno_out);
+                                             int& errno_out, bool stop_at_first_error = false);
   ~PipedCommand();  // kills the child if it still runs
   PipedCommand(const PipedCommand&) = delete;
   PipedCommand& operator=(const PipedCommand&) = delete;
@@ -41,6 +44,7 @@ class PipedCommand {
   void ReadErrors(int fd);
 
   pid_t pid_ = -1;
+  bool stop_at_first_error_ = false;
   std::vector<int> inputs_;
   std::thread error_reader_;
   std::mutex mutex_;

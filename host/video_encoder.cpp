@@ -62,8 +62,10 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path, std::
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
   int code = 0;
+  // Stopped at its first error: after a failed write ffmpeg reads neither
+  // pipe to the end yet waits for both, while our writers wait for it.
   auto ffmpeg =
-      PipedCommand::Start(FfmpegCommand(partial), {kPictureInput, kSoundInput}, error, code);
+      PipedCommand::Start(FfmpegCommand(partial), {kPictureInput, kSoundInput}, error, code, true);
   if (!ffmpeg) {
     std::remove(partial.c_str());
     if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
@@ -205,8 +207,10 @@ std::string VideoEncoder::Finish() {
   const int status = ffmpeg_->Wait();
   finished_ = true;
   std::string error;
-  if (failed_ || status != 0) {
-    const std::string said = LastLine(ffmpeg_->Errors());
+  // ffmpeg can end with exit code 0 when it could not write the file (a full
+  // disk, a file-size limit); at its log level anything it says is an error.
+  const std::string said = LastLine(ffmpeg_->Errors());
+  if (failed_ || status != 0 || !said.empty()) {
     error = path_ + ": the video encoder (ffmpeg) failed" +
             (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
             (said.empty() ? "" : ": " + said);

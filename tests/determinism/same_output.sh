@@ -1,7 +1,8 @@
 #!/bin/bash
-# The same key script gives byte-identical frames, sound, text screen and exit
-# code: from two runs of one program, or from programs built differently
-# (with and without optimisation, by another compiler, under sanitizers).
+# The same key script gives byte-identical frames, sound, register log, text
+# screen and exit code: from two runs of one program, or from programs built
+# differently (with and without optimisation, by another compiler, under
+# sanitizers).
 # Usage: same_output.sh WORKDIR BBSINTRO [BBSINTRO...]; one program runs twice.
 set -u
 work=$1
@@ -23,7 +24,7 @@ for keys in "${key_scripts[@]}"; do
     out=$work/$i
     rm -rf "$out" && mkdir -p "$out" || exit 1
     "${programs[$i]}" --headless --keys "$keys" --png "$out/frames" --wav "$out/sound.wav" \
-      >"$out/screen.txt"
+      --dro "$out/sound.dro" >"$out/screen.txt"
     echo "exit $?" >"$out/exit"
     if ((i > 0)) && ! diff -q <(outputs "$work/0") <(outputs "$out") >/dev/null; then
       echo "FAIL: --keys $keys: ${programs[$i]} differs from ${programs[0]}:"

@@ -38,6 +38,10 @@ unknown key ''                    | --headless --keys 1s:
 --png needs a directory           | --headless --png ""
 --wav needs a file name           | --headless --wav
 --wav needs a file name           | --headless --wav ""
+--video needs a file name         | --headless --video
+--video needs a file name         | --headless --video ""
+--dro needs a file name           | --headless --dro
+--dro needs a file name           | --headless --dro ""
 --max-seconds needs a number      | --headless --max-seconds
 '0' is not a number of seconds    | --headless --max-seconds 0
 '-5' is not a number of seconds   | --headless --max-seconds -5
@@ -53,14 +57,21 @@ at most 864000                    | --headless --max-seconds 864001
 --scale needs a number            | --scale
 are for the window                | --headless --scale 2
 are for the window                | --headless --fullscreen
+are for the window                | --headless --pace exact
+are for the window                | --headless --frame-stats
+--pace needs exact or display     | --pace
+'fast' is neither exact nor display | --pace fast
 need --headless                   | --keys 1s:space
 need --headless                   | --png out
 need --headless                   | --wav out.wav
 need --headless                   | --max-seconds 5
+need --headless                   | --video out.mp4
+need --headless                   | --dro out.dro
 unknown option '--bogus'          | --headless --bogus
 unknown option 'out'              | --headless out
 '0' is not a number of seconds    | --headless --png out --wav out.wav --max-seconds 0
 unknown key 'nothing'             | --headless --png out --wav out.wav --keys 1s:nothing
+'0' is not a number of seconds    | --headless --video out.mp4 --dro out.dro --max-seconds 0
 CASES
 echo "$failures failures"
 ((failures == 0))

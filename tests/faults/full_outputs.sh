@@ -27,10 +27,10 @@ expect_failure() {
   fi
 }
 
-# Nothing partial, every PNG complete up to its end chunk, the WAV absent.
+# Nothing partial, no WAV, video or DRO, every PNG complete to its end chunk.
 expect_nothing_partial() {
   local left
-  left=$(find . -name '*.part*' -o -name '*.wav')
+  left=$(find . -name '*.part*' -o -name '*.wav' -o -name '*.mp4' -o -name '*.dro')
   [[ -z $left ]] || fail "$1 left $left"
   for png in $(find . -name '*.png'); do
     [[ $(tail -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 49454e44ae426082 ]] ||
@@ -38,25 +38,39 @@ expect_nothing_partial() {
   done
 }
 
-if [[ ${1:-} != --in-namespace ]]; then
-  rm -rf "$work" && mkdir -p "$work/size_limit" && cd "$work/size_limit" || exit 1
-  # A limit between the smallest and the largest frame: the first frames are
-  # written, a later one fails, and the run must say so rather than die of
-  # SIGXFSZ.
-  "$bbsintro" --headless --keys $keys --png sizes >/dev/null || exit 1
-  sizes=$(find sizes -name '*.png' -printf '%s\n' | sort -n)
-  limit_kib=$((($(head -1 <<<"$sizes") + $(tail -1 <<<"$sizes")) / 2048))
-  rm -rf sizes
+# Each output under a file-size limit (KiB) it passes mid-run; the run must
+# report the write error rather than die of SIGXFSZ.
+under_limit() {
+  local limit=$1
+  shift
   (
-    ulimit -f $limit_kib
-    expect_failure "File too large" --png frames
-    expect_nothing_partial "a file-size limit on the frames"
-    ((failures == 0)) || exit 1
-    expect_failure "File too large" --wav out.wav
-    expect_nothing_partial "a file-size limit on the WAV"
+    ulimit -f "$limit"
+    expect_failure "File too large" "$@"
+    expect_nothing_partial "a file-size limit on $*"
     ((failures == 0))
   ) || failures=$((failures + 1))
-  [[ -n $(find frames -name '*.png') ]] || fail "no frame was written before the limit"
+  rm -rf ./*
+}
+
+if [[ ${1:-} != --in-namespace ]]; then
+  rm -rf "$work" && mkdir -p "$work/size_limit" && cd "$work/size_limit" || exit 1
+  # For the frames, a limit between the smallest and the largest: the first
+  # frames are written, a later one fails.
+  "$bbsintro" --headless --keys $keys --png sizes >/dev/null || exit 1
+  sizes=$(find sizes -name '*.png' -printf '%s\n' | sort -n)
+  frame_limit=$((($(head -1 <<<"$sizes") + $(tail -1 <<<"$sizes")) / 2048))
+  rm -rf sizes
+  (
+    ulimit -f $frame_limit
+    expect_failure "File too large" --png frames
+    expect_nothing_partial "a file-size limit on the frames"
+    [[ -n $(find frames -name '*.png') ]] || fail "no frame was written before the limit"
+    ((failures == 0))
+  ) || failures=$((failures + 1))
+  rm -rf ./*
+  under_limit 64 --wav out.wav
+  under_limit 64 --video out.mp4
+  under_limit 1 --dro out.dro
 
   if ! unshare -rm true 2>/dev/null; then
     echo "no mount namespace here; the disk cases are skipped"
@@ -70,16 +84,27 @@ if [[ ${1:-} != --in-namespace ]]; then
 fi
 
 bbsintro=$2 work=$3
-mkdir -p "$work/disk" && mount -t tmpfs -o size=256k tmpfs "$work/disk" && cd "$work/disk" || exit 1
+disk=$work/disk
+mkdir -p "$disk" && mount -t tmpfs -o size=256k tmpfs "$disk" && cd "$disk" || exit 1
 expect_failure "No space left on device" --png frames
 expect_nothing_partial "a full disk under the frames"
 [[ -n $(find frames -name '*.png') ]] || fail "no frame was written before the disk filled"
-rm -rf frames
-expect_failure "No space left on device" --wav out.wav
-expect_nothing_partial "a full disk under the WAV"
+rm -rf ./*
+for output in --wav=out.wav --video=out.mp4; do
+  expect_failure "No space left on device" "${output%%=*}" "${output#*=}"
+  expect_nothing_partial "a full disk under $output"
+  rm -rf ./*
+done
+# The register log is small and written at the end: the disk is full by then.
+head -c 1M /dev/zero >filler 2>/dev/null
+expect_failure "No space left on device" --dro out.dro
+rm filler
+expect_nothing_partial "a full disk under the DRO"
 
-mount -o remount,ro "$work/disk"
+mount -o remount,ro "$disk"
 expect_failure "cannot create the directory: Read-only file system" --png frames
-expect_failure "cannot write there: Read-only file system" --wav out.wav
+for output in --wav=out.wav --video=out.mp4 --dro=out.dro; do
+  expect_failure "cannot write there: Read-only file system" "${output%%=*}" "${output#*=}"
+done
 expect_nothing_partial "a read-only file system"
 ((failures == 0))

@@ -37,6 +37,12 @@ a_file/out.wav: cannot write there: Not a directory         | --wav a_file/out.w
 /proc/out.wav: cannot write there                           | --wav /proc/out.wav
 a_dir: cannot put the file in place: Is a directory         | --wav a_dir
 a_file/frames: cannot create the directory                  | --png a_file/frames --wav out.wav
+no_dir/out.mp4: cannot write there: No such file or directory | --video no_dir/out.mp4
+a_file/out.mp4: cannot write there: Not a directory         | --video a_file/out.mp4
+a_dir: Is a directory                                       | --video a_dir
+no_dir/out.dro: cannot write there: No such file or directory | --dro no_dir/out.dro
+a_file/out.dro: cannot write there: Not a directory         | --dro a_file/out.dro
+a_dir: Is a directory                                       | --dro a_dir
 CASES
 
 # The credits screen goes to standard output; a full disk there is an error too.
