@@ -193,9 +193,9 @@ int RunWindow(const Options& options) {
   if (options.frame_stats) {
     const LatestFrame::Counts counts = latest.counts();
     std::fprintf(stderr,
-                 "bbsintro: %lld frames in %.1f s: %lld skipped and %lld late (over %lld ms; "
-                 "the latest %.2f ms) by the show; %lld drawn, %lld replaced before the window "
-                 "drew them\n",
+                 "bbsintro: %lld frames in %.1f s; the show skipped %lld and took %lld more "
+                 "than %lld ms late (at most %.2f ms); the window drew %lld, %lld replaced "
+                 "before it could\n",
                  static_cast<long long>(counts.frames),
                  static_cast<double>(pc.clock().Now()) / machine::kNanosPerSecond,
                  static_cast<long long>(counts.skipped), static_cast<long long>(counts.late),
