@@ -135,7 +135,8 @@ int RunWindow(const Options& options) {
   });
 
   machine::Frame frame;
-  machine::RgbImage image;
+  machine::FrameRenderer renderer;
+  const machine::RgbImage* image = nullptr;
   std::int64_t drawn = 0;
   bool running = true;
   while (running) {
@@ -159,8 +160,8 @@ int RunWindow(const Options& options) {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
           if (!e.key.repeat) ToggleFullscreen(window);
         } else if (key.sym == SDLK_F12) {
-          if (!e.key.repeat && !image.pixels.empty()) {
-            std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(image).c_str());
+          if (!e.key.repeat && image) {
+            std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(*image).c_str());
           }
         } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && (key.mod & KMOD_CTRL)) {
           pc.PressCtrlBreak();
@@ -172,12 +173,12 @@ int RunWindow(const Options& options) {
 
     if (latest.Take(frame)) {
       ++drawn;
-      machine::RenderFrame(frame, image);
+      image = &renderer.Render(frame);
       redraw = true;
     }
-    if (redraw && running && !image.pixels.empty()) {
+    if (redraw && running && image) {
       const machine::Nanos before = pc.clock().Now();
-      presenter->Present(image);
+      presenter->Present(*image);
       // Only a present that waited for the display tells when it refreshed;
       // without that the retraces keep to the display's rate on their own.
       const machine::Nanos after = pc.clock().Now();

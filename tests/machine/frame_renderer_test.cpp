@@ -121,4 +121,63 @@ TEST(FrameRenderer, CursorAndBlinkFollowTheFrameCount) {
   EXPECT_EQ(At(image, 0, 0), kBlack) << "blinking text off for 16 frames";
 }
 
+// A text memory of varied cells, every row unlike the others.
+Frame VariedTextFrame() {
+  Frame f = TextFrame();
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < machine::kTextMemorySize; i += 2) {
+    state = state * 1103515245 + 12345;
+    f.memory[i] = static_cast<std::uint8_t>(state >> 16);
+    f.memory[i + 1] = static_cast<std::uint8_t>(state >> 24) & 0x7F;
+  }
+  return f;
+}
+
+TEST(FrameRenderer, RunOfFramesLooksAsEachFrameAlone) {
+  // Each step changes the frame before; every picture must be RenderFrame's.
+  struct Step {
+    const char* what;
+    void (*change)(Frame&);
+  };
+  const Step steps[] = {
+      {"first", [](Frame&) {}},
+      {"same again", [](Frame&) {}},
+      {"glide down a few lines", [](Frame& f) { f.preset_row_scan = 4; }},
+      {"and on into the next row", [](Frame& f) { f.start_address = 80, f.preset_row_scan = 2; }},
+      {"glide back up two rows", [](Frame& f) { f.start_address = 0, f.preset_row_scan = 0; }},
+      {"down by several rows", [](Frame& f) { f.start_address = 5 * 80; }},
+      {"a cell changes as it moves",
+       [](Frame& f) { f.start_address = 6 * 80, f.memory[2 * (10 * 80 + 7)] ^= 0x55; }},
+      {"start off a row's beginning", [](Frame& f) { f.start_address = 6 * 80 + 3; }},
+      {"a colour changes", [](Frame& f) { f.dac[3 * 7] = 10; }},
+      {"the cursor appears",
+       [](Frame& f) {
+         f.cursor_start = 0x0D, f.cursor_end = 0x0E, f.cursor_location = 12 * 80 + 9;
+       }},
+      {"the cursor moves with the text",
+       [](Frame& f) { f.start_address += 80, f.cursor_location = 14 * 80; }},
+      {"the cursor blinks off", [](Frame& f) { f.number = 8; }},
+      {"blinking text, on",
+       [](Frame& f) { f.number = 0, f.memory[2 * (15 * 80 + 1) + 1] |= 0x80; }},
+      {"blinking text, off", [](Frame& f) { f.number = 16; }},
+      {"moved while blinking", [](Frame& f) { f.start_address -= 80; }},
+      {"graphics between", [](Frame& f) { f.mode = 0x13; }},
+      {"text again, moved", [](Frame& f) { f.mode = 3, f.start_address += 2 * 80; }},
+      {"wrapping round the end of memory",
+       [](Frame& f) { f.start_address = 16384 - 3 * 80, f.preset_row_scan = 9; }},
+      {"glide on over the wrap", [](Frame& f) { f.start_address = 16384 - 2 * 80; }},
+  };
+  machine::FrameRenderer renderer;
+  Frame f = VariedTextFrame();
+  for (const Step& step : steps) {
+    step.change(f);
+    RgbImage alone;
+    machine::RenderFrame(f, alone);
+    const RgbImage& in_run = renderer.Render(f);
+    ASSERT_EQ(in_run.width, alone.width) << step.what;
+    ASSERT_EQ(in_run.height, alone.height) << step.what;
+    ASSERT_TRUE(in_run.pixels == alone.pixels) << step.what;
+  }
+}
+
 }  // namespace
