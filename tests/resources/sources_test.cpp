@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include "tests/resources/all_problems.h"
+#include "tests/resources/png_fixture.h"
 
 #include <string>
 #include <vector>
@@ -49,32 +50,6 @@ TEST(PaletteSourceTest, RefusesMalformedLines) {
     EXPECT_EQ(AllOf(DecodePaletteSource(std::string("11 1 1 1\n") + line + "\n").problems),
               "ScenePaletteTable: source line 2: a record is four numbers 0..255: index R G B\n");
   }
-}
-
-// Encodes pixels as a PNG of the given colour type, 8 bits per sample.
-ByteVector EncodePng(int width, int height, int colour_type, const ByteVector& samples) {
-  ByteVector file;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &file,
-      [](png_structp p, png_bytep data, png_size_t n) {
-        auto* out = static_cast<ByteVector*>(png_get_io_ptr(p));
-        out->insert(out->end(), data, data + n);
-      },
-      nullptr);
-  png_set_IHDR(png, info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> colours(256);
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, colours.data(), 256);
-  png_write_info(png, info);
-  const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
-  for (int y = 0; y < height; ++y) {
-    png_write_row(png, &samples[y * width * channels]);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return file;
 }
 
 TEST(PngSourceTest, ReadsThePixelValuesAsTheyStand) {
