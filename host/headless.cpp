@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -41,6 +42,18 @@ int Fail(const std::string& error) {
   return 1;
 }
 
+// A file output that names a directory would otherwise fail only when the
+// finished file is put in place, after the whole run.
+std::string DirectoryNamedAsFile(const Options& options) {
+  for (const std::string* path : {&options.wav_path, &options.video_path, &options.dro_path}) {
+    std::error_code ec;
+    if (!path->empty() && std::filesystem::is_directory(*path, ec)) {
+      return *path + ": Is a directory";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -52,7 +65,8 @@ int RunHeadless(const Options& options) {
   // Past a file-size limit a write then fails with EFBIG, which the writers
   // report and clean up after; the signal would end the run mid-file.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::string error;
+  std::string error = DirectoryNamedAsFile(options);
+  if (!error.empty()) return Fail(error);
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {

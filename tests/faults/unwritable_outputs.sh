@@ -35,7 +35,7 @@ a_file: cannot create the directory                         | --png a_file
 no_dir/out.wav: cannot write there: No such file or directory | --wav no_dir/out.wav
 a_file/out.wav: cannot write there: Not a directory         | --wav a_file/out.wav
 /proc/out.wav: cannot write there                           | --wav /proc/out.wav
-a_dir: cannot put the file in place: Is a directory         | --wav a_dir
+a_dir: Is a directory                                       | --wav a_dir
 a_file/frames: cannot create the directory                  | --png a_file/frames --wav out.wav
 no_dir/out.mp4: cannot write there: No such file or directory | --video no_dir/out.mp4
 a_file/out.mp4: cannot write there: Not a directory         | --video a_file/out.mp4
