@@ -8,8 +8,19 @@ namespace {
 
 constexpr std::uint32_t kLanes = 0x00FF00FF;
 constexpr std::uint32_t kRounding = 0x00800080;
-// How many rows up or down a row of the last picture is looked for.
-constexpr int kFurthestShift = 16;
+// Tells rows apart, eight bytes at a time.
+std::uint64_t RowHash(const std::uint8_t* bytes, std::size_t size) {
+  std::uint64_t hash = size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
+    hash ^= hash >> 29;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
+  return hash;
+}
 
 // Mixes packed words byte by byte: two lanes of each word at a time, with
 // room for the 16-bit sums since the weights add up to 256.
@@ -112,25 +123,25 @@ void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int wid
   };
   std::vector<int> slot(source.height, -1);
   changed_.assign(source.height, true);
-  // A row seen anywhere in the last picture, as when text scrolls by a line,
-  // takes the same scaled row.
-  int shift = 0;
+  std::vector<int> moved;  // rows not where they were in the last picture
   for (int y = 0; same_rows && y < source.height; ++y) {
     if (same(y, y)) {
       slot[y] = slot_[y];
       changed_[y] = !same_target;
-      continue;
+    } else {
+      moved.push_back(y);
     }
-    // The shift the rows before took first, then the nearest others.
-    for (int step = 0; step <= 2 * kFurthestShift; ++step) {
-      const int d = step == 0 ? shift : (step % 2 ? 1 : -1) * ((step + 1) / 2);
-      if ((step > 0 && d == shift) || d == 0 || y + d < 0 || y + d >= source.height ||
-          !same(y, y + d)) {
-        continue;
-      }
-      slot[y] = slot_[y + d];
-      shift = d;
-      break;
+  }
+  // A row seen anywhere in the last picture, as when text glides, takes the
+  // same scaled row.
+  if (!moved.empty()) {
+    last_rows_.clear();
+    for (int y = source.height - 1; y >= 0; --y) {
+      last_rows_[RowHash(&shown_[y * row_bytes], row_bytes)] = y;
+    }
+    for (int y : moved) {
+      const auto found = last_rows_.find(RowHash(&source.pixels[y * row_bytes], row_bytes));
+      if (found != last_rows_.end() && same(y, found->second)) slot[y] = slot_[found->second];
     }
   }
   std::vector<bool> taken(source.height * 2, false);

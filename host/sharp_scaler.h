@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "machine/frame_renderer.h"
@@ -75,7 +76,8 @@ class SharpScaler {
   std::vector<std::uint8_t> shown_;
   void* target_ = nullptr;
   std::ptrdiff_t pitch_ = 0;
-  std::vector<bool> changed_;  // source rows whose target rows need writing
+  std::vector<bool> changed_;                         // source rows whose target rows need writing
+  std::unordered_map<std::uint64_t, int> last_rows_;  // rows of shown_ by their hashes
 };
 
 }  // namespace host

@@ -165,7 +165,8 @@ TEST(SharpScaler, ScrolledRowsComeOutAsIfScaledAfresh) {
   };
   SharpScaler reusing(host::PixelLayout{16, 8, 0, 0});
   std::vector<std::uint32_t> out(1280 * 960), fresh(1280 * 960);
-  for (int offset : {0, 1, 2, 3, 2, 1, 1, 40, 44, 48, 32, 31}) {
+  // Then as the picture judders: 20 lines on and 12 back, and far jumps.
+  for (int offset : {0, 1, 2, 3, 2, 1, 1, 40, 44, 48, 32, 31, 51, 39, 43, 47, 67, 55, 300, 7}) {
     reusing.Scale(frame(offset), out.data(), 1280, 960, 1280 * 4);
     SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
     scaler.Scale(frame(offset), fresh.data(), 1280, 960, 1280 * 4);
