@@ -6,9 +6,10 @@ namespace host {
 
 void LatestFrame::OnFrame(const machine::Frame& frame) {
   const machine::Nanos lateness = clock_.Now() - frame.time;
+  *filling_ = frame;
   {
     std::lock_guard lock(mutex_);
-    frame_ = frame;
+    std::swap(filling_, waiting_);
     ++counts_.frames;
     if (last_number_ >= 0) counts_.skipped += frame.number - last_number_ - 1;
     last_number_ = frame.number;
@@ -20,13 +21,13 @@ void LatestFrame::OnFrame(const machine::Frame& frame) {
   if (!wake_pending_.exchange(true)) wake_();
 }
 
-bool LatestFrame::Take(machine::Frame& out) {
+const machine::Frame* LatestFrame::Take() {
   wake_pending_ = false;
   std::lock_guard lock(mutex_);
-  if (!fresh_) return false;
-  out = frame_;
+  if (!fresh_) return nullptr;
+  std::swap(waiting_, taken_);
   fresh_ = false;
-  return true;
+  return taken_.get();
 }
 
 LatestFrame::Counts LatestFrame::counts() {

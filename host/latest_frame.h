@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "machine/clock.h"
@@ -20,8 +21,9 @@ class LatestFrame final : public machine::FrameSink {
       : clock_(clock), wake_(std::move(wake)) {}
 
   void OnFrame(const machine::Frame& frame) override;
-  // The window's thread: the newest frame, if one came since the last call.
-  bool Take(machine::Frame& out);
+  // The window's thread: the newest frame, if one came since the last call,
+  // else null. It stays as it is until the next call.
+  const machine::Frame* Take();
 
   struct Counts {
     std::int64_t frames = 0;    // given by the show
@@ -35,8 +37,12 @@ class LatestFrame final : public machine::FrameSink {
  private:
   const machine::Clock& clock_;
   std::function<void()> wake_;
+  // Three frames that change hands, so that each is copied once: the show
+  // fills one, one waits, the window reads one.
+  std::unique_ptr<machine::Frame> filling_ = std::make_unique<machine::Frame>();
   std::mutex mutex_;
-  machine::Frame frame_;
+  std::unique_ptr<machine::Frame> waiting_ = std::make_unique<machine::Frame>();
+  std::unique_ptr<machine::Frame> taken_ = std::make_unique<machine::Frame>();
   bool fresh_ = false;
   Counts counts_;
   std::int64_t last_number_ = -1;

@@ -134,7 +134,6 @@ int RunWindow(const Options& options) {
     Wake(ended_event);
   });
 
-  machine::Frame frame;
   machine::FrameRenderer renderer;
   const machine::RgbImage* image = nullptr;
   std::int64_t drawn = 0;
@@ -171,9 +170,9 @@ int RunWindow(const Options& options) {
       }
     } while (SDL_PollEvent(&e));
 
-    if (latest.Take(frame)) {
+    if (const machine::Frame* frame = latest.Take()) {
       ++drawn;
-      image = &renderer.Render(frame);
+      image = &renderer.Render(*frame);
       redraw = true;
     }
     if (redraw && running && image) {
