@@ -136,12 +136,12 @@ void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int wid
   // same scaled row.
   if (!moved.empty()) {
     last_rows_.clear();
-    for (int y = source.height - 1; y >= 0; --y) {
-      last_rows_[RowHash(&shown_[y * row_bytes], row_bytes)] = y;
-    }
+    for (int y = source.height - 1; y >= 0; --y) last_rows_[shown_hashes_[y]] = y;
     for (int y : moved) {
-      const auto found = last_rows_.find(RowHash(&source.pixels[y * row_bytes], row_bytes));
+      const std::uint64_t hash = RowHash(&source.pixels[y * row_bytes], row_bytes);
+      const auto found = last_rows_.find(hash);
       if (found != last_rows_.end() && same(y, found->second)) slot[y] = slot_[found->second];
+      shown_hashes_[y] = hash;
     }
   }
   std::vector<bool> taken(source.height * 2, false);
@@ -157,7 +157,18 @@ void SharpScaler::Prepare(const machine::RgbImage& source, void* target, int wid
     to_scale_.push_back(y);
   }
   slot_ = std::move(slot);
-  shown_ = source.pixels;
+  // Rows the same as the last picture's need no copy.
+  if (same_rows) {
+    for (int y : moved) {
+      std::memcpy(&shown_[y * row_bytes], &source.pixels[y * row_bytes], row_bytes);
+    }
+  } else {
+    shown_ = source.pixels;
+    shown_hashes_.resize(source.height);
+    for (int y = 0; y < source.height; ++y) {
+      shown_hashes_[y] = RowHash(&shown_[y * row_bytes], row_bytes);
+    }
+  }
 }
 
 void SharpScaler::ScaleRow(const std::uint8_t* rgb, std::uint32_t* out) {

@@ -76,8 +76,10 @@ class SharpScaler {
   std::vector<std::uint8_t> shown_;
   void* target_ = nullptr;
   std::ptrdiff_t pitch_ = 0;
-  std::vector<bool> changed_;                         // source rows whose target rows need writing
-  std::unordered_map<std::uint64_t, int> last_rows_;  // rows of shown_ by their hashes
+  std::vector<bool> changed_;  // source rows whose target rows need writing
+  // The hash of each row of shown_, and its rows by their hashes.
+  std::vector<std::uint64_t> shown_hashes_;
+  std::unordered_map<std::uint64_t, int> last_rows_;
 };
 
 }  // namespace host
