@@ -16,7 +16,7 @@ void WriteCrtc(std::uint8_t index, std::uint8_t value) {
 void WaitRetraceBit(bool set) {
   Pc& pc = ThePc();
   if (((pc.In(kInputStatus) & kVerticalRetrace) != 0) == set) return;
-  std::int64_t n = pc.retraces().NextAfter(pc.clock().Now());
+  std::int64_t n = pc.retraces().NextAfter(pc.Now());
   pc.SleepUntil(set ? pc.retraces().Start(n) : pc.retraces().End(n));
 }
 }  // namespace

@@ -110,16 +110,17 @@ void Pc::SleepUntil(Nanos t) {
     }
     clock_->SleepUntil(next);
     if (powered_off_) continue;
-    Nanos now = clock_->Now();
-    if (virtual_time) RunVirtualEvents(now);
-    TakeFrame(now);
-    if (now >= t) return;
+    const Nanos woke = clock_->Now();
+    now_ = std::max(now_, woke - next <= kOnTime ? next : woke);
+    if (virtual_time) RunVirtualEvents(now_);
+    TakeFrame(now_);
+    if (now_ >= t) return;
   }
 }
 
 std::uint8_t Pc::In(std::uint16_t port) {
   if (port == kInputStatus) {
-    return retraces_.InRetrace(clock_->Now()) ? (kVerticalRetrace | kDisplayDisabled) : 0;
+    return retraces_.InRetrace(now_) ? (kVerticalRetrace | kDisplayDisabled) : 0;
   }
   if (port == 0x388 || port == 0x389) return sound_card_ ? sound_card_->In(port) : 0xFF;
   return vga_.In(port);

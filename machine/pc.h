@@ -84,7 +84,13 @@ class Pc {
 
   // The show's only way to let time pass.
   void SleepUntil(Nanos t);
-  void SleepFor(Nanos d) { SleepUntil(clock_->Now() + d); }
+  void SleepFor(Nanos d) { SleepUntil(now_ + d); }
+  // The moment the program has reached: where its last wait ended. On the
+  // real clock a sleeper wakes a little late; a wake up to kOnTime late still
+  // counts as on time, so that the program's next writes come before the
+  // retrace it waited for ends, as they would on the PC.
+  Nanos Now() const { return now_; }
+  static constexpr Nanos kOnTime = 2 * kNanosPerMs;
 
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);
@@ -110,6 +116,7 @@ class Pc {
   Frame frame_;
   std::int64_t next_frame_ = 1;
   std::int64_t frames_shown_ = 0, frames_skipped_ = 0;
+  Nanos now_ = 0;
   std::int64_t next_tick_ = 1;
   std::vector<ScheduledKey> keys_;
   std::size_t next_key_ = 0;

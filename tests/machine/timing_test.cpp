@@ -116,6 +116,26 @@ class LateClock final : public machine::Clock {
   machine::Nanos now_ = 0;
 };
 
+TEST(LateWakeUps, DoNotSplitAPassAcrossTwoFrames) {
+  // The logo scene's pass: the start address after the retrace ends, the
+  // row scan during the next retrace; each frame must show both of one pass.
+  machine::Pc pc(machine::Pc::TimeBase::kReal, std::make_unique<LateClock>());
+  machine::PcScope scope(pc);
+  testing_support::FrameRecorder recorder;
+  pc.AddFrameSink(&recorder);
+  for (std::uint8_t pass = 1; pass <= 20; ++pass) {
+    machine::WaitRetraceEnd();
+    machine::SetStartAddress(pass);
+    machine::WaitRetraceStart();
+    machine::SetPresetRowScan(pass);
+  }
+  machine::WaitRetraceEnd();
+  ASSERT_GE(recorder.frames.size(), 19u);
+  for (const auto& frame : recorder.frames) {
+    EXPECT_EQ(frame.start_address, frame.preset_row_scan) << "frame " << frame.number;
+  }
+}
+
 TEST(LateWakeUps, StillGiveOnePassPerFrame) {
   machine::Pc pc(machine::Pc::TimeBase::kReal, std::make_unique<LateClock>());
   machine::PcScope scope(pc);
