@@ -8,7 +8,6 @@
 namespace host {
 namespace {
 
-constexpr std::uint16_t kIndexPort = 0x388, kDataPort = 0x389;
 // Codes 0x80 and up address a second chip, and two codes are the delays.
 constexpr std::size_t kMaxRegisters = 0x80 - 2;
 // A short delay is 1 to 256 ms, a long one 256 ms times 1 to 256.
@@ -85,9 +84,9 @@ std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, ma
 }
 
 void DroRecorder::Out(std::uint16_t port, std::uint8_t value) {
-  if (port == kIndexPort) {
+  if (port == machine::kOplIndex) {
     index_ = value;
-  } else if (port == kDataPort) {
+  } else if (port == machine::kOplData) {
     writes_.push_back({clock_.Now(), index_, value});
   }
   card_.Out(port, value);

@@ -32,8 +32,8 @@ constexpr bool IsCarrier(int slot) {
 }  // namespace
 
 void FadingOpl::Emit(int reg, int val) {
-  pc_.Out(0x388, static_cast<std::uint8_t>(reg));
-  pc_.Out(0x389, static_cast<std::uint8_t>(val));
+  pc_.Out(kOplIndex, static_cast<std::uint8_t>(reg));
+  pc_.Out(kOplData, static_cast<std::uint8_t>(val));
 }
 
 bool FadingOpl::Heard(int slot) const {

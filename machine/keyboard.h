@@ -24,9 +24,4 @@ class Keyboard {
   int head_ = 0, tail_ = 0;
 };
 
-// Key words the host produces.
-constexpr std::uint16_t KeyWord(std::uint8_t scan, std::uint8_t character) {
-  return static_cast<std::uint16_t>(scan << 8 | character);
-}
-
 }  // namespace machine

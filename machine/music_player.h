@@ -13,7 +13,7 @@ class Pc;
 class FadingOpl;
 
 // The HSC-Tracker player kit: plays a module from memory in the background,
-// one step per system timer tick, on the AdLib card at ports 0x388/0x389.
+// one step per system timer tick, on the AdLib card at the OPL ports.
 class MusicPlayer {
  public:
   explicit MusicPlayer(Pc& pc);

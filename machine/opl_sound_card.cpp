@@ -8,7 +8,6 @@ extern "C" {
 
 namespace machine {
 namespace {
-constexpr std::uint16_t kIndexPort = 0x388;
 constexpr std::int64_t kBlockSamples = 1024;
 constexpr Bit16s kEnvelopeFloor = 0x1FF;
 }  // namespace
@@ -27,7 +26,7 @@ OplSoundCard::~OplSoundCard() = default;
 
 void OplSoundCard::Out(std::uint16_t port, std::uint8_t value) {
   std::lock_guard lock(mutex_);
-  if (port == kIndexPort) {
+  if (port == kOplIndex) {
     index_ = value;
     return;
   }
@@ -38,7 +37,7 @@ void OplSoundCard::Out(std::uint16_t port, std::uint8_t value) {
 // No timers run, so the status register never shows one expired; the data
 // port reads as an open bus.
 std::uint8_t OplSoundCard::In(std::uint16_t port) {
-  return port == kIndexPort ? 0x00 : 0xFF;
+  return port == kOplIndex ? 0x00 : 0xFF;
 }
 
 void OplSoundCard::RenderUntil(Nanos t) {

@@ -122,12 +122,12 @@ std::uint8_t Pc::In(std::uint16_t port) {
   if (port == kInputStatus) {
     return retraces_.InRetrace(now_) ? (kVerticalRetrace | kDisplayDisabled) : 0;
   }
-  if (port == 0x388 || port == 0x389) return sound_card_ ? sound_card_->In(port) : 0xFF;
+  if (port == kOplIndex || port == kOplData) return sound_card_ ? sound_card_->In(port) : 0xFF;
   return vga_.In(port);
 }
 
 void Pc::Out(std::uint16_t port, std::uint8_t value) {
-  if (port == 0x388 || port == 0x389) {
+  if (port == kOplIndex || port == kOplData) {
     if (sound_card_) sound_card_->Out(port, value);
     return;
   }

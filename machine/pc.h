@@ -23,7 +23,14 @@ class FrameSink {
   virtual void OnFrame(const Frame& frame) = 0;
 };
 
-// The AdLib card behind ports 0x388/0x389.
+// The AdLib card's I/O ports: a register's number goes to the index port,
+// then its value to the data port.
+enum OplPort : std::uint16_t {
+  kOplIndex = 0x388,
+  kOplData = 0x389,
+};
+
+// The AdLib card behind the two OPL ports.
 class SoundCard {
  public:
   virtual ~SoundCard() = default;

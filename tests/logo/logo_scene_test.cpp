@@ -14,6 +14,7 @@
 #include "machine/display_adapter.h"
 #include "machine/display_timing.h"
 #include "machine/frame_renderer.h"
+#include "machine/key_words.h"
 #include "palette/palette_fader.h"
 #include "resources/resources.h"
 #include "tests/support/virtual_pc.h"
@@ -27,7 +28,7 @@ constexpr int kWindowBytes = 25 * kRowBytes;
 constexpr int kCopyRow = 31;
 constexpr Nanos kFramePeriod = machine::RetraceEnd(1);
 constexpr Nanos kMs = machine::kNanosPerMs;
-constexpr std::uint16_t kSpace = machine::KeyWord(0x39, ' ');
+constexpr std::uint16_t kSpace = machine::kKeySpace;
 
 // What one frame showed of the scroll.
 struct Shown {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/display_adapter.h"
+#include "machine/key_words.h"
 #include "machine/music_player.h"
 #include "tests/support/virtual_pc.h"
 
@@ -150,7 +151,7 @@ TEST_F(ConsoleTest, EnterColourTextRestoresTheStartupAttribute) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeyLeavesItsScanCodePending) {
-  pc.PressKey(machine::KeyWord(0x48, 0));  // cursor up
+  pc.PressKey(machine::kKeyUp);
   EXPECT_TRUE(machine::KeyWaiting());
   EXPECT_EQ(machine::TakeKey(), 0);
   EXPECT_TRUE(machine::KeyWaiting());
@@ -159,13 +160,13 @@ TEST_F(ConsoleTest, ExtendedKeyLeavesItsScanCodePending) {
 }
 
 TEST_F(ConsoleTest, OrdinaryKeyGivesItsCharacter) {
-  pc.PressKey(machine::KeyWord(0x39, ' '));
+  pc.PressKey(machine::kKeySpace);
   EXPECT_EQ(machine::TakeKey(), ' ');
   EXPECT_FALSE(machine::KeyWaiting());
 }
 
 TEST_F(ConsoleTest, TakeKeyWaitsOnTheClockForAKey) {
-  pc.ScheduleKeys({{250 * machine::kNanosPerMs, false, machine::KeyWord(0x1E, 'a')}});
+  pc.ScheduleKeys({{250 * machine::kNanosPerMs, false, machine::LetterKey('a')}});
   EXPECT_EQ(machine::TakeKey(), 'a');
   EXPECT_GE(Now(), 250 * machine::kNanosPerMs);
   EXPECT_LT(Now(), 252 * machine::kNanosPerMs);
@@ -173,7 +174,7 @@ TEST_F(ConsoleTest, TakeKeyWaitsOnTheClockForAKey) {
 
 TEST_F(ConsoleTest, CtrlBreakEndsTheProgramAtTheNextKeyRead) {
   machine::PlaceCursor(1, 4);
-  pc.PressKey(machine::KeyWord(0x1E, 'a'));
+  pc.PressKey(machine::LetterKey('a'));
   pc.PressCtrlBreak();
   EXPECT_TRUE(machine::KeyWaiting());
   EXPECT_EQ(ExitCodeOf([] { machine::TakeKey(); }), 255);

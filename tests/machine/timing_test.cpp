@@ -3,6 +3,7 @@
 #include "machine/console.h"
 #include "machine/display_adapter.h"
 #include "machine/display_timing.h"
+#include "machine/key_words.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(TimingTest, TheSystemTimerTicksAtItsRate) {
 }
 
 TEST_F(TimingTest, ScheduledKeysArriveAtTheirTime) {
-  pc.ScheduleKeys({{machine::RetraceEnd(3), false, 0x3920}});
+  pc.ScheduleKeys({{machine::RetraceEnd(3), false, machine::kKeySpace}});
   machine::PauseMs(42);
   EXPECT_FALSE(pc.keyboard().HasKey());
   machine::WaitRetraceEnd();

@@ -23,7 +23,7 @@ class RecordingCard final : public machine::SoundCard {
 
   void Out(std::uint16_t port, std::uint8_t value) override {
     if (inner_) inner_->Out(port, value);
-    if (port == 0x388) {
+    if (port == machine::kOplIndex) {
       index_ = value;
       return;
     }

@@ -3,7 +3,7 @@
 #include "logo/logo_scene.h"
 #include "machine/console.h"
 #include "machine/display_timing.h"
-#include "machine/keyboard.h"
+#include "machine/key_words.h"
 #include "picture/big_scroller.h"
 #include "picture/picture_scene.h"
 #include "tests/support/virtual_pc.h"
@@ -28,7 +28,7 @@ class SceneKeysTest : public testing_support::VirtualPcTest {
 };
 
 TEST_F(SceneKeysTest, KeyAlreadyWaitingGivesOneFrameAndIsTaken) {
-  pc.PressKey(machine::KeyWord(0x39, ' '));
+  pc.PressKey(machine::kKeySpace);
   picture::PictureScene();
   ExpectOneFrame();
   EXPECT_FALSE(machine::KeyWaiting());
@@ -36,7 +36,7 @@ TEST_F(SceneKeysTest, KeyAlreadyWaitingGivesOneFrameAndIsTaken) {
 }
 
 TEST_F(SceneKeysTest, ExtendedKeyLeavesItsScanCodeForTheNextScene) {
-  pc.PressKey(machine::KeyWord(0x48, 0));  // cursor up
+  pc.PressKey(machine::kKeyUp);
   picture::PictureScene();
   ExpectOneFrame();
   ASSERT_TRUE(machine::KeyWaiting());
@@ -47,7 +47,7 @@ TEST_F(SceneKeysTest, ExtendedKeyLeavesItsScanCodeForTheNextScene) {
 // The pending scan code is the key that the logo scene finds waiting; it
 // ends that scene too and stays for nobody to read.
 TEST_F(SceneKeysTest, ExtendedKeyEndsTheLogoSceneAsWell) {
-  pc.PressKey(machine::KeyWord(0x4D, 0));  // cursor right
+  pc.PressKey(machine::kKeyRight);
   picture::PictureScene();
   pc.SetTimeLimit(Now() + 60 * machine::kNanosPerSecond);
   logo::LogoScene();
@@ -57,7 +57,7 @@ TEST_F(SceneKeysTest, ExtendedKeyEndsTheLogoSceneAsWell) {
 
 TEST_F(SceneKeysTest, KeyPressedDuringTheSceneEndsItAtTheNextFrame) {
   const machine::Nanos pressed = 3 * machine::kNanosPerSecond;
-  pc.ScheduleKeys({{pressed, false, machine::KeyWord(0x1C, 13)}});
+  pc.ScheduleKeys({{pressed, false, machine::kKeyEnter}});
   picture::PictureScene();
   EXPECT_GE(Now(), pressed);
   EXPECT_LT(Now(), pressed + machine::RetraceEnd(1));

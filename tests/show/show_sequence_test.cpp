@@ -6,6 +6,7 @@
 #include "machine/console.h"
 #include "machine/display_adapter.h"
 #include "machine/display_timing.h"
+#include "machine/key_words.h"
 #include "machine/music_player.h"
 #include "resources/resources.h"
 #include "tests/support/virtual_pc.h"
@@ -15,7 +16,7 @@ namespace {
 using machine::kNanosPerSecond;
 using testing_support::ExitCodeOf;
 
-constexpr std::uint16_t kSpace = 0x3920;
+using machine::kKeySpace;
 
 class ShowSequenceTest : public testing_support::VirtualPcTest {
  protected:
@@ -60,8 +61,9 @@ class ShowSequenceTest : public testing_support::VirtualPcTest {
 };
 
 TEST_F(ShowSequenceTest, ARunWithTwoKeysEndsOnTheCreditsWithExitCodeZero) {
-  EXPECT_EQ(
-      RunWithKeys({{1 * kNanosPerSecond, false, kSpace}, {3 * kNanosPerSecond, false, kSpace}}), 0);
+  EXPECT_EQ(RunWithKeys(
+                {{1 * kNanosPerSecond, false, kKeySpace}, {3 * kNanosPerSecond, false, kKeySpace}}),
+            0);
   EXPECT_EQ(pc.vga().Mode(), 3);
   ExpectCredits(0x00);
   EXPECT_EQ(machine::CursorColumn(), 1);
@@ -83,14 +85,16 @@ TEST_F(ShowSequenceTest, ARunWithTwoKeysEndsOnTheCreditsWithExitCodeZero) {
 TEST_F(ShowSequenceTest, TheCreditsStandOnTheBackgroundFoundAtStart) {
   // The cell under the cursor at start is white on blue.
   for (int i = 1; i < 4000; i += 2) machine::TextMemory()[i] = 0x1F;
-  EXPECT_EQ(
-      RunWithKeys({{1 * kNanosPerSecond, false, kSpace}, {3 * kNanosPerSecond, false, kSpace}}), 0);
+  EXPECT_EQ(RunWithKeys(
+                {{1 * kNanosPerSecond, false, kKeySpace}, {3 * kNanosPerSecond, false, kKeySpace}}),
+            0);
   ExpectCredits(0x10);
 }
 
 TEST_F(ShowSequenceTest, TheEndTakesAboutFourSecondsAfterTheLastKey) {
-  EXPECT_EQ(
-      RunWithKeys({{1 * kNanosPerSecond, false, kSpace}, {4 * kNanosPerSecond, false, kSpace}}), 0);
+  EXPECT_EQ(RunWithKeys(
+                {{1 * kNanosPerSecond, false, kKeySpace}, {4 * kNanosPerSecond, false, kKeySpace}}),
+            0);
   // At 4 s the logos glide, so the scene sees the key within a frame. Then
   // the logo's fade-out, the white wipe, the song's end, the credits' fade
   // and the last pause: 640 + 943 + 500 + 1280 + 450 ms and a frame or two.
@@ -106,7 +110,7 @@ TEST_F(ShowSequenceTest, CtrlBreakInThePictureSceneEndsWith255AndSilence) {
 }
 
 TEST_F(ShowSequenceTest, CtrlBreakInTheLogoSceneEndsAtTheCreditsWrites) {
-  EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, false, kSpace}, {3 * kNanosPerSecond, true, 0}}),
+  EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, false, kKeySpace}, {3 * kNanosPerSecond, true, 0}}),
             255);
   EXPECT_FALSE(pc.music().Playing());
   // The first write, the bullet, completes; then the break shows.
@@ -118,7 +122,7 @@ TEST_F(ShowSequenceTest, CtrlBreakInTheLogoSceneEndsAtTheCreditsWrites) {
 
 TEST_F(ShowSequenceTest, AnExtendedKeyEndsBothScenes) {
   // The first reading ends the picture scene; its pending scan code the logo's.
-  EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, false, 0x4800}}), 0);
+  EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, false, machine::kKeyUp}}), 0);
   EXPECT_LT(Now(), 7 * kNanosPerSecond);
 }
 
