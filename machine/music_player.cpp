@@ -22,8 +22,8 @@ MusicPlayer::~MusicPlayer() = default;
 void MusicPlayer::StartSong(const std::uint8_t* module) {
   StopSong();
   auto read = ReadHscModule(module);
-  if (auto* error = std::get_if<std::string>(&read)) {
-    std::fprintf(stderr, "music player: not an HSC-Tracker module: %s\n", error->c_str());
+  if (auto* fault = std::get_if<HscFault>(&read)) {
+    std::fprintf(stderr, "music player: not an HSC-Tracker module: %s\n", Describe(*fault).c_str());
     return;
   }
   std::lock_guard lock(pc_.timer().InterruptLock());

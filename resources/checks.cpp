@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <variant>
+
+#include "machine/hsc_module.h"
 
 namespace resources {
 namespace {
@@ -340,76 +343,11 @@ std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
   return problems;
 }
 
-namespace {
-
-constexpr std::size_t kInstrumentBytes = 12, kInstruments = 128;
-constexpr std::size_t kOrderOffset = kInstruments * kInstrumentBytes;  // 1,536
-constexpr std::size_t kOrderBytes = 51;
-constexpr std::size_t kPatternOffset = kOrderOffset + kOrderBytes;  // 1,587
-constexpr std::size_t kPatternBytes = 64 * 9 * 2;                   // 1,152
-constexpr std::uint8_t kOrderEnd = 0xFF;
-
-std::string Offset(std::size_t offset) {
-  return "offset " + std::to_string(offset);
-}
-
-std::string List(std::span<const std::uint8_t> entries) {
-  std::string text;
-  for (std::uint8_t entry : entries) text += (text.empty() ? "" : ",") + std::to_string(entry);
-  return text;
-}
-
-}  // namespace
-
-std::vector<Problem> CheckSong(std::string_view item, Bytes module, const SongShape& shape) {
-  std::vector<Problem> problems;
-  const std::string name(item);
-  const std::size_t size = module.size();
-  if (size < kPatternOffset + kPatternBytes + 1 || (size - kPatternOffset - 1) % kPatternBytes) {
-    problems.push_back(
-        {name, std::to_string(size) + " bytes", "a module is 1,587 + 1,152 x patterns + 1 bytes"});
-  } else if (size != shape.size) {
-    problems.push_back({name, std::to_string(size) + " bytes",
-                        "must be " + std::to_string(shape.size) + " bytes"});
-  }
-  if (size < kPatternOffset) return problems;
-  const std::size_t patterns = (size - kPatternOffset) / kPatternBytes;
-
-  std::size_t instruments = 0;
-  for (std::size_t n = 0; n < kInstruments; ++n) {
-    const Bytes record = module.subspan(n * kInstrumentBytes, kInstrumentBytes);
-    instruments += std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b; });
-  }
-  if (instruments != shape.instruments) {
-    problems.push_back({name, "instruments",
-                        std::to_string(instruments) + " instruments are set, must be " +
-                            std::to_string(shape.instruments)});
-  }
-
-  const Bytes order_bytes = module.subspan(kOrderOffset, kOrderBytes);
-  const auto end = std::find(order_bytes.begin(), order_bytes.end(), kOrderEnd);
-  if (end == order_bytes.end()) {
-    problems.push_back({name, Offset(kOrderOffset), "the order list must end with 0xFF"});
-  }
-  const Bytes order(order_bytes.begin(), end);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] >= 0x80) {
-      problems.push_back(
-          {name, Offset(kOrderOffset + i), "order entry " + Hex(order[i]) + " must be below 0x80"});
-    } else if (order[i] >= patterns) {
-      problems.push_back({name, Offset(kOrderOffset + i),
-                          "order entry " + std::to_string(order[i]) + " names no pattern; there " +
-                              "are " + std::to_string(patterns)});
-    }
-  }
-  if (!std::equal(order.begin(), order.end(), shape.order.begin(), shape.order.end())) {
-    problems.push_back({name, Offset(kOrderOffset),
-                        "the order list is " + List(order) + ", must be " + List(shape.order)});
-  }
-  if (module.back() != 0x00) {
-    problems.push_back({name, Offset(size - 1), "the last byte must be 0x00"});
-  }
-  return problems;
+std::vector<Problem> CheckSong(std::string_view item, Bytes module) {
+  const auto read = machine::ReadHscModule(module.data(), module.size());
+  const auto* fault = std::get_if<machine::HscFault>(&read);
+  if (fault == nullptr) return {};
+  return {{std::string(item), "offset " + std::to_string(fault->offset), fault->rule}};
 }
 
 }  // namespace resources

@@ -49,12 +49,8 @@ struct LogoScreenShape {
 std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
                                      const LogoScreenShape& shape);
 
-struct SongShape {
-  std::size_t size;
-  std::span<const std::uint8_t> order;  // the order list up to its 0xFF
-  std::size_t instruments;              // instrument records that are not all zero
-};
-
-std::vector<Problem> CheckSong(std::string_view item, Bytes module, const SongShape& shape);
+// A module the music player accepts (the player's own reading of it), with
+// every pattern its order list names inside the file.
+std::vector<Problem> CheckSong(std::string_view item, Bytes module);
 
 }  // namespace resources

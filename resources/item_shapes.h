@@ -17,10 +17,4 @@ inline constexpr LogoScreenShape kLogoScreenAShape{kLogoScreenASize, kLogoScreen
                                                    0x08};
 inline constexpr LogoScreenShape kLogoScreenBShape{kLogoScreenBSize, kLogoScreenBSize, 5, 21, 0x0B};
 
-inline constexpr std::uint8_t kSongOneOrder[] = {0,  1,  2,  4,  5,  6, 7, 8, 9,
-                                                 10, 11, 12, 12, 13, 5, 6, 7, 3};
-inline constexpr std::uint8_t kSongTwoOrder[] = {0, 0, 1, 0, 2, 2};
-inline constexpr SongShape kSongOneShape{kSongOneSize, kSongOneOrder, 7};
-inline constexpr SongShape kSongTwoShape{kSongTwoSize, kSongTwoOrder, 8};
-
 }  // namespace resources

@@ -113,11 +113,9 @@ int main(int argc, char** argv) {
                                                                      resources::kLogoScreenBShape));
 
   items.song_one = embed.Read("songs/song_one.hsc");
-  embed.Report("songs/song_one.hsc",
-               resources::CheckSong("SongOne", items.song_one, resources::kSongOneShape));
+  embed.Report("songs/song_one.hsc", resources::CheckSong("SongOne", items.song_one));
   items.song_two = embed.Read("songs/song_two.hsc");
-  embed.Report("songs/song_two.hsc",
-               resources::CheckSong("SongTwo", items.song_two, resources::kSongTwoShape));
+  embed.Report("songs/song_two.hsc", resources::CheckSong("SongTwo", items.song_two));
 
   if (embed.failed()) {
     std::fprintf(stderr, "embed_resources: the built-in items above break their rules\n");

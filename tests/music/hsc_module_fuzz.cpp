@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fill(module.get() + std::min(size, length), module.get() + length, 0);
 
   const auto read = ReadHscModule(module.get());
-  if (std::holds_alternative<std::string>(read)) return 0;
+  if (std::holds_alternative<HscFault>(read)) return 0;
   if (std::get<HscModule>(read).size != length) std::abort();
 
   StartSong(module.get());

@@ -18,12 +18,14 @@ using music_test::ModuleBuilder;
 
 TEST(HscModule, TheOrderListGivesThePatternsThatFollow) {
   auto one = machine::ReadHscModule(resources::SongOne);
-  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(one)) << std::get<std::string>(one);
+  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(one))
+      << machine::Describe(std::get<machine::HscFault>(one));
   EXPECT_EQ(std::get<machine::HscModule>(one).patterns, 14u);
   EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::kSongOneSize - 1);
 
   auto two = machine::ReadHscModule(resources::SongTwo);
-  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(two)) << std::get<std::string>(two);
+  ASSERT_TRUE(std::holds_alternative<machine::HscModule>(two))
+      << machine::Describe(std::get<machine::HscFault>(two));
   EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::kSongTwoSize - 1);
 
   // Patterns past the highest one named are not part of the module.
@@ -55,9 +57,9 @@ TEST(HscModule, AModuleOutsideTheLayoutIsRefusedWithTheReason) {
     ModuleBuilder module({0, 1}, 2);
     c.spoil(module);
     auto read = machine::ReadHscModule(module.data());
-    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.what;
-    EXPECT_NE(std::get<std::string>(read).find(c.reason), std::string::npos)
-        << c.what << ": " << std::get<std::string>(read);
+    ASSERT_TRUE(std::holds_alternative<machine::HscFault>(read)) << c.what;
+    const std::string reason = machine::Describe(std::get<machine::HscFault>(read));
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
   }
 }
 

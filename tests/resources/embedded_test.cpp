@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "machine/hsc_module.h"
 #include "resources/checks.h"
 #include "resources/item_shapes.h"
 #include "resources/resources.h"
@@ -122,9 +124,37 @@ TEST(EmbeddedTest, LogoScreensKeepTheirRulesAndEndStates) {
   EXPECT_EQ(LogoScreenB[kLogoScreenBSize - 1], 0xFF);
 }
 
-TEST(EmbeddedTest, SongsKeepTheirLayout) {
-  EXPECT_EQ(AllOf(CheckSong("SongOne", SongOne, kSongOneShape)), "");
-  EXPECT_EQ(AllOf(CheckSong("SongTwo", SongTwo, kSongTwoShape)), "");
+// Our songs' measures: the lengths of the two scenes' music are set by them.
+TEST(EmbeddedTest, SongsKeepTheirLayoutAndMeasures) {
+  struct Song {
+    const char* name;
+    std::span<const std::uint8_t> module;
+    std::vector<std::uint8_t> order;
+    int instruments;
+  };
+  const Song songs[] = {
+      {"SongOne", SongOne, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 5, 6, 7, 3}, 7},
+      {"SongTwo", SongTwo, {0, 0, 1, 0, 2, 2}, 8},
+  };
+  for (const Song& song : songs) {
+    EXPECT_EQ(AllOf(CheckSong(song.name, song.module)), "");
+    const auto order = song.module.subspan(machine::kHscOrderOffset, machine::kHscOrderBytes);
+    const auto end = std::find(order.begin(), order.end(), machine::kHscOrderEnd);
+    EXPECT_EQ(std::vector<std::uint8_t>(order.begin(), end), song.order) << song.name;
+    const std::size_t patterns = *std::max_element(song.order.begin(), song.order.end()) + 1u;
+    // Every pattern is played, and one byte 0x00 follows the last.
+    EXPECT_EQ(song.module.size(),
+              machine::kHscPatternOffset + patterns * machine::kHscPatternBytes + 1)
+        << song.name;
+    EXPECT_EQ(song.module.back(), 0x00) << song.name;
+    int instruments = 0;
+    for (std::size_t n = 0; n < machine::kHscInstruments; ++n) {
+      const auto record =
+          song.module.subspan(n * machine::kHscInstrumentBytes, machine::kHscInstrumentBytes);
+      instruments += std::any_of(record.begin(), record.end(), [](std::uint8_t b) { return b; });
+    }
+    EXPECT_EQ(instruments, song.instruments) << song.name;
+  }
 }
 
 }  // namespace

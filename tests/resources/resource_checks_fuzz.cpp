@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MustExplain(resources::CheckLogoScreen("L", bytes, {bytes.size(), bytes.size(), 1, 1, 7}));
       break;
     case 1:
-      MustExplain(resources::CheckSong("S", bytes, resources::kSongTwoShape));
+      MustExplain(resources::CheckSong("S", bytes));
       break;
     case 2: {
       const resources::DecodedPalette palette = resources::DecodePaletteSource(text);

@@ -1,93 +1,98 @@
+// The build's song check and the music player's loader read modules the same
+// way: every module the build lets through, the player plays, and every one it
+// would refuse at run time the build refuses first, naming item, place and rule.
 #include <gtest/gtest.h>
 
-#include "tests/resources/all_problems.h"
-
+#include <functional>
 #include <string>
-#include <vector>
+#include <variant>
 
+#include "machine/hsc_module.h"
 #include "resources/checks.h"
+#include "tests/music/module_builder.h"
+#include "tests/resources/all_problems.h"
 
 namespace resources {
 namespace {
 
-constexpr std::size_t kOrderOffset = 1536;
-constexpr std::uint8_t kOrder[] = {0, 1, 1, 0};
-constexpr SongShape kShape{1587 + 2 * 1152 + 1, kOrder, 3};
+using music_test::ModuleBuilder;
 
-// A module of two patterns with three instruments set.
-ByteVector GoodSong() {
-  ByteVector song(kShape.size, 0);
-  song[0] = 0x21;
-  song[12 * 5 + 11] = 0x10;
-  song[12 * 127] = 0x01;
-  std::fill(song.begin() + kOrderOffset, song.begin() + kOrderOffset + 51, 0xFF);
-  std::copy(std::begin(kOrder), std::end(kOrder), song.begin() + kOrderOffset);
-  song[1587 + 1152 + 18 * 3] = 0x30;  // a note in the second pattern
-  return song;
+struct Case {
+  const char* what;
+  std::function<void(ModuleBuilder&)> change;
+  std::string problem;  // empty: sound
+};
+
+// The player reads a module from its address alone, so it is tried on the
+// modules whose order list stays within the bytes there.
+bool PlayerRefuses(const ModuleBuilder& module) {
+  return std::holds_alternative<machine::HscFault>(machine::ReadHscModule(module.data()));
 }
 
-TEST(SongTest, AcceptsAModuleOfTheGivenShape) {
-  EXPECT_EQ(AllOf(CheckSong("S", GoodSong(), kShape)), "");
+TEST(SongTest, TheBuildRefusesExactlyWhatThePlayerRefuses) {
+  const Case cases[] = {
+      {"two patterns", [](ModuleBuilder&) {}, ""},
+      {"a pattern played twice and one never", [](ModuleBuilder& m) { m.OrderList()[2] = 0; }, ""},
+      {"no byte after the last pattern", [](ModuleBuilder& m) { m.bytes().pop_back(); }, ""},
+      {"unplayed patterns after the last", [](ModuleBuilder& m) { m.bytes().resize(9000); }, ""},
+      {"0xFF and played patterns after the end",
+       [](ModuleBuilder& m) {
+         m.OrderList()[10] = 1;
+         m.OrderList()[50] = 0;
+       },
+       ""},
+      {"instrument 127", [](ModuleBuilder& m) { m.SelectInstrument(1, 63, 8, 127); }, ""},
+      {"an effect byte of 200 in a note cell", [](ModuleBuilder& m) { m.Cell(0, 5, 2, 0x30, 200); },
+       ""},
+      {"no end byte", [](ModuleBuilder& m) { std::fill_n(m.OrderList(), 51, 0); },
+       "S: offset 1536: the order list has no end byte 0xFF\n"},
+      {"an empty list", [](ModuleBuilder& m) { m.OrderList()[0] = 0xFF; },
+       "S: offset 1536: the order list is empty\n"},
+      {"pattern 50", [](ModuleBuilder& m) { m.OrderList()[1] = 50; },
+       "S: offset 1537: order entry 1 is 0x32; patterns are numbered 0 to 49\n"},
+      {"a jump entry", [](ModuleBuilder& m) { m.OrderList()[0] = 0x81; },
+       "S: offset 1536: order entry 0 is 0x81; patterns are numbered 0 to 49\n"},
+      {"a stray byte after the end", [](ModuleBuilder& m) { m.OrderList()[20] = 0x85; },
+       "S: offset 1556: order byte 20 after the end is 0x85; only 0xFF or one of the module's 2 "
+       "patterns may stand there\n"},
+      {"an unplayed pattern after the end", [](ModuleBuilder& m) { m.OrderList()[50] = 2; },
+       "S: offset 1586: order byte 50 after the end is 0x02; only 0xFF or one of the module's 2 "
+       "patterns may stand there\n"},
+      {"instrument 128", [](ModuleBuilder& m) { m.SelectInstrument(1, 10, 4, 128); },
+       "S: offset 2928: pattern 1, row 10, channel 4 selects instrument 128; there are 128\n"},
+      {"instrument 255 in the first cell",
+       [](ModuleBuilder& m) { m.SelectInstrument(0, 0, 0, 255); },
+       "S: offset 1588: pattern 0, row 0, channel 0 selects instrument 255; there are 128\n"},
+  };
+  for (const Case& c : cases) {
+    ModuleBuilder module({0, 1, 1, 0}, 2);
+    c.change(module);
+    EXPECT_EQ(AllOf(CheckSong("S", module.bytes())), c.problem) << c.what;
+    EXPECT_EQ(PlayerRefuses(module), !c.problem.empty()) << c.what;
+  }
 }
 
-TEST(SongTest, RefusesASizeThatIsNoWholeNumberOfPatterns) {
-  ByteVector song = GoodSong();
-  song.push_back(0);
-  EXPECT_EQ(AllOf(CheckSong("SongTwo", song, kShape)),
-            "SongTwo: 3893 bytes: a module is 1,587 + 1,152 x patterns + 1 bytes\n");
-}
-
-TEST(SongTest, RefusesAnotherNumberOfPatterns) {
-  ByteVector song = GoodSong();
-  song.insert(song.end() - 1, 1152, 0);
-  EXPECT_EQ(AllOf(CheckSong("SongTwo", song, kShape)), "SongTwo: 5044 bytes: must be 3892 bytes\n");
-}
-
-TEST(SongTest, RefusesOrderEntriesThatNameNoPattern) {
-  ByteVector song = GoodSong();
-  song[kOrderOffset + 2] = 2;
-  song[kOrderOffset + 3] = 0x80;
-  EXPECT_EQ(AllOf(CheckSong("SongOne", song, kShape)),
-            "SongOne: offset 1538: order entry 2 names no pattern; there are 2\n"
-            "SongOne: offset 1539: order entry 0x80 must be below 0x80\n"
-            "SongOne: offset 1536: the order list is 0,1,2,128, must be 0,1,1,0\n");
-}
-
-TEST(SongTest, RefusesAnOrderListWithoutEnd) {
-  ByteVector song = GoodSong();
-  std::fill(song.begin() + kOrderOffset, song.begin() + kOrderOffset + 51, 1);
-  const std::string problems = AllOf(CheckSong("SongOne", song, kShape));
-  EXPECT_NE(problems.find("SongOne: offset 1536: the order list must end with 0xFF\n"),
-            std::string::npos)
-      << problems;
-}
-
-TEST(SongTest, RefusesAnotherOrderList) {
-  ByteVector song = GoodSong();
-  song[kOrderOffset + 3] = 0xFF;
-  EXPECT_EQ(AllOf(CheckSong("SongOne", song, kShape)),
-            "SongOne: offset 1536: the order list is 0,1,1, must be 0,1,1,0\n");
-}
-
-TEST(SongTest, RefusesAnotherInstrumentCount) {
-  ByteVector song = GoodSong();
-  song[12 * 127] = 0;
-  EXPECT_EQ(AllOf(CheckSong("SongOne", song, kShape)),
-            "SongOne: instruments: 2 instruments are set, must be 3\n");
-}
-
-TEST(SongTest, RefusesALastByteOtherThanZero) {
-  ByteVector song = GoodSong();
-  song.back() = 0x1A;
-  EXPECT_EQ(AllOf(CheckSong("SongOne", song, kShape)),
-            "SongOne: offset 3891: the last byte must be 0x00\n");
-}
-
-TEST(SongTest, RefusesATruncatedFileWithoutReadingPastIt) {
-  EXPECT_EQ(AllOf(CheckSong("SongOne", ByteVector(100, 0), kShape)),
-            "SongOne: 100 bytes: a module is 1,587 + 1,152 x patterns + 1 bytes\n");
-  EXPECT_EQ(AllOf(CheckSong("SongOne", ByteVector(), kShape)),
-            "SongOne: 0 bytes: a module is 1,587 + 1,152 x patterns + 1 bytes\n");
+// A file shorter than its order list says is refused without a read past it.
+TEST(SongTest, RefusesAFileThatEndsBeforeThePatternsItNames) {
+  const Case cases[] = {
+      {"no file", [](ModuleBuilder& m) { m.bytes().clear(); },
+       "S: offset 0: the module ends before its order list does, at offset 1587\n"},
+      {"instruments only", [](ModuleBuilder& m) { m.bytes().resize(1536); },
+       "S: offset 1536: the module ends before its order list does, at offset 1587\n"},
+      {"half the second pattern",
+       [](ModuleBuilder& m) { m.bytes().resize(machine::kHscPatternOffset + 1152 + 600); },
+       "S: offset 3339: the order list names pattern 1, but the module holds 1 whole pattern; it "
+       "needs 3891 bytes\n"},
+      {"one byte short", [](ModuleBuilder& m) { m.bytes().resize(3890); },
+       "S: offset 3890: the order list names pattern 1, but the module holds 1 whole pattern; it "
+       "needs 3891 bytes\n"},
+  };
+  for (const Case& c : cases) {
+    ModuleBuilder module({0, 1, 1, 0}, 2);
+    c.change(module);
+    module.bytes().shrink_to_fit();  // so that a read past the end is one past the buffer
+    EXPECT_EQ(AllOf(CheckSong("S", module.bytes())), c.problem) << c.what;
+  }
 }
 
 }  // namespace
