@@ -1,6 +1,5 @@
 #include "machine/console.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -14,11 +13,9 @@ namespace {
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
-std::uint8_t current_attribute = 0;
-std::uint8_t startup_attribute = 0;
-std::uint8_t pending_scan_code = 0;
-std::atomic<bool> break_requested{false};
-Pc::BreakHandler previous_break_handler;
+ConsoleState& State() {
+  return ThePc().console();
+}
 
 // The console keeps its cursor where the adapter shows it: in the CRTC
 // cursor location, so a mode set puts it back to column 1, row 1.
@@ -34,11 +31,12 @@ void SetCursorCell(int cell) {
 }
 
 void ScrollUp() {
+  const std::uint8_t attribute = State().current_attribute;
   std::uint8_t* text = TextMemory();
   std::memmove(text, text + 2 * kColumns, 2 * kColumns * (kRows - 1));
   for (int x = 0; x < kColumns; ++x) {
     text[2 * (kColumns * (kRows - 1) + x)] = 0x20;
-    text[2 * (kColumns * (kRows - 1) + x) + 1] = current_attribute;
+    text[2 * (kColumns * (kRows - 1) + x) + 1] = attribute;
   }
 }
 
@@ -63,7 +61,7 @@ void Teletype(std::uint8_t c) {
       break;  // the PC speaker's beep; nothing in the show rings it
     default:
       TextMemory()[2 * cell] = c;
-      TextMemory()[2 * cell + 1] = current_attribute;
+      TextMemory()[2 * cell + 1] = State().current_attribute;
       if (++x == kColumns) {
         x = 0;
         if (y == kRows - 1) {
@@ -79,7 +77,7 @@ void Teletype(std::uint8_t c) {
 
 // Ctrl-Break's effect, tested after every key read and write.
 void CheckBreak() {
-  if (!break_requested.exchange(false)) return;
+  if (!State().break_requested.exchange(false)) return;
   ThePc().keyboard().Clear();
   Teletype('^');
   Teletype('C');
@@ -93,22 +91,25 @@ void CheckBreak() {
 
 void ConsoleStartup() {
   Pc& pc = ThePc();
+  ConsoleState& state = pc.console();
   std::uint8_t mode = pc.vga().Mode();
   if (mode != 7 && mode > 3) SetVideoMode(3);
   std::uint8_t under_cursor = TextMemory()[2 * CursorCell() + 1];
-  current_attribute = startup_attribute = under_cursor & 0x7F;
-  pending_scan_code = 0;
-  break_requested = false;
+  state.current_attribute = state.startup_attribute = under_cursor & 0x7F;
+  state.pending_scan_code = 0;
+  state.break_requested = false;
   // The busy-wait calibration has no counterpart: pauses sleep on the
   // machine clock, which keeps milliseconds by itself.
-  previous_break_handler = pc.ExchangeBreakHandler([] { break_requested = true; });
+  state.previous_break_handler =
+      pc.ExchangeBreakHandler([&state] { state.break_requested = true; });
 }
 
 void ClearTextScreen() {
+  const std::uint8_t attribute = State().current_attribute;
   std::uint8_t* text = TextMemory();
   for (int i = 0; i < kColumns * kRows; ++i) {
     text[2 * i] = 0x20;
-    text[2 * i + 1] = current_attribute;
+    text[2 * i + 1] = attribute;
   }
   SetCursorCell(0);
 }
@@ -120,11 +121,13 @@ void PlaceCursor(std::uint8_t column, std::uint8_t row) {
 
 void SetForeground(std::uint8_t v) {
   if (v > 15) v = static_cast<std::uint8_t>((v & 15) + 128);
-  current_attribute = static_cast<std::uint8_t>((current_attribute & 0x70) | v);
+  std::uint8_t& attribute = State().current_attribute;
+  attribute = static_cast<std::uint8_t>((attribute & 0x70) | v);
 }
 
 void SetBackground(std::uint8_t v) {
-  current_attribute = static_cast<std::uint8_t>((current_attribute & 0x8F) | ((v & 7) << 4));
+  std::uint8_t& attribute = State().current_attribute;
+  attribute = static_cast<std::uint8_t>((attribute & 0x8F) | ((v & 7) << 4));
 }
 
 void PutChar(std::uint8_t c) {
@@ -148,16 +151,17 @@ void PauseMs(std::uint16_t ms) {
 }
 
 bool KeyWaiting() {
-  return pending_scan_code != 0 || ThePc().keyboard().HasKey();
+  return State().pending_scan_code != 0 || ThePc().keyboard().HasKey();
 }
 
 std::uint8_t TakeKey() {
+  Pc& pc = ThePc();
+  std::uint8_t& pending = pc.console().pending_scan_code;
   std::uint8_t result;
-  if (pending_scan_code != 0) {
-    result = pending_scan_code;
-    pending_scan_code = 0;
+  if (pending != 0) {
+    result = pending;
+    pending = 0;
   } else {
-    Pc& pc = ThePc();
     auto key = pc.keyboard().Pop();
     while (!key) {
       pc.SleepFor(kNanosPerMs);
@@ -169,7 +173,7 @@ std::uint8_t TakeKey() {
       if (scan == 0) {
         result = 3;  // Ctrl-Break's empty word reads as ^C
       } else {
-        pending_scan_code = scan;
+        pending = scan;
       }
     }
   }
@@ -179,11 +183,13 @@ std::uint8_t TakeKey() {
 
 void EnterColourText() {
   SetVideoMode(3);
-  current_attribute = startup_attribute;
+  ConsoleState& state = State();
+  state.current_attribute = state.startup_attribute;
 }
 
 void EndProgram(std::uint8_t code) {
-  ThePc().ExchangeBreakHandler(std::move(previous_break_handler));
+  Pc& pc = ThePc();
+  pc.ExchangeBreakHandler(std::move(pc.console().previous_break_handler));
   throw ProgramEnd{code};
 }
 
@@ -192,10 +198,10 @@ void CopyBytes(const std::uint8_t* source, std::uint8_t* destination, std::size_
 }
 
 std::uint8_t CurrentAttribute() {
-  return current_attribute;
+  return State().current_attribute;
 }
 std::uint8_t StartupAttribute() {
-  return startup_attribute;
+  return State().startup_attribute;
 }
 std::uint8_t CursorColumn() {
   return static_cast<std::uint8_t>(CursorCell() % kColumns + 1);

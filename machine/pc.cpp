@@ -1,7 +1,8 @@
 #include "machine/pc.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "machine/music_player.h"
@@ -12,7 +13,12 @@ Pc* the_pc = nullptr;
 }  // namespace
 
 Pc& ThePc() {
-  assert(the_pc != nullptr);
+  // A program step outside a run would act on no machine at all; that is a
+  // fault in the caller, in release builds too.
+  if (the_pc == nullptr) {
+    std::fputs("no machine to run on: the program was called outside a PcScope\n", stderr);
+    std::abort();
+  }
   return *the_pc;
 }
 

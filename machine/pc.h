@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/console_state.h"
 #include "machine/keyboard.h"
 #include "machine/retrace_schedule.h"
 #include "machine/timer.h"
@@ -71,6 +72,7 @@ class Pc {
   Timer& timer() { return timer_; }
   RetraceSchedule& retraces() { return retraces_; }
   MusicPlayer& music() { return *music_; }
+  ConsoleState& console() { return console_; }
   SoundCard* sound_card() { return sound_card_; }
   void SetSoundCard(SoundCard* card) { sound_card_ = card; }
 
@@ -118,6 +120,7 @@ class Pc {
   Timer timer_;
   RetraceSchedule retraces_;
   std::unique_ptr<MusicPlayer> music_;
+  ConsoleState console_;
   SoundCard* sound_card_ = nullptr;
   std::vector<FrameSink*> sinks_;
   Frame frame_;
@@ -133,7 +136,8 @@ class Pc {
   BreakHandler break_handler_;
 };
 
-// The machine the program runs on; set for the length of a run.
+// The machine the program runs on; set for the length of a run. Called
+// outside a run it reports that and aborts.
 Pc& ThePc();
 class PcScope {
  public:

@@ -228,6 +228,37 @@ TEST_F(ConsoleTest, CopyBytesHandlesOverlapBothWays) {
   EXPECT_EQ(fb[9], 7);
 }
 
+// Each machine has a console of its own: a program on a new machine that
+// does not start its console finds none of the last one's colours, keys or
+// break.
+TEST(ConsoleOfEachMachine, ANewMachineInheritsNothingFromTheLast) {
+  {
+    machine::Pc last(machine::Pc::TimeBase::kVirtual);
+    machine::PcScope scope(last);
+    machine::TextMemory()[1] = 0x1F;
+    machine::ConsoleStartup();
+    machine::SetForeground(14);
+    last.PressKey(machine::kKeyUp);
+    ASSERT_EQ(machine::TakeKey(), 0);  // its scan code stays pending
+    last.PressCtrlBreak();
+  }
+  machine::Pc next(machine::Pc::TimeBase::kVirtual);
+  machine::PcScope scope(next);
+  EXPECT_EQ(machine::CurrentAttribute(), 0);
+  EXPECT_EQ(machine::StartupAttribute(), 0);
+  EXPECT_FALSE(machine::KeyWaiting());
+  EXPECT_NO_THROW(machine::PutChar('x'));
+  EXPECT_EQ(machine::TextMemory()[1], 0);
+
+  // Its own start-up takes its own screen's colours and its own break.
+  machine::TextMemory()[3] = 0x2A;
+  machine::PlaceCursor(2, 1);
+  machine::ConsoleStartup();
+  EXPECT_EQ(machine::StartupAttribute(), 0x2A);
+  next.PressCtrlBreak();
+  EXPECT_EQ(ExitCodeOf([] { machine::PutChar('y'); }), 255);
+}
+
 TEST(RealArithmetic, TruncatesTowardZero) {
   EXPECT_EQ(machine::RealTruncate(4.99), 4);
   EXPECT_EQ(machine::RealTruncate(-4.99), -4);
