@@ -4,20 +4,20 @@
 // scene through the DAC. The emulated_s counter is one display frame.
 #include <benchmark/benchmark.h>
 
+#include "host/display/frame_renderer.h"
 #include "logo/logo_scene.h"
 #include "machine/console.h"
 #include "machine/display_adapter.h"
 #include "machine/display_timing.h"
-#include "machine/frame_renderer.h"
 #include "machine/pc.h"
 #include "picture/picture_scene.h"
 
 namespace {
 
 void Render(benchmark::State& state, const machine::Frame& frame) {
-  machine::RgbImage image;
+  host::RgbImage image;
   for (auto _ : state) {
-    machine::RenderFrame(frame, image);
+    host::RenderFrame(frame, image);
     benchmark::DoNotOptimize(image.pixels.data());
   }
   state.counters["emulated_s"] =

@@ -1,19 +1,19 @@
 // The window's and the video's cost of scaling one whole frame.
 #include <benchmark/benchmark.h>
 
-#include "host/sharp_scaler.h"
+#include "host/display/sharp_scaler.h"
 
 namespace {
 
-machine::RgbImage Noise(int width, int height, std::uint32_t state) {
-  machine::RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
+host::RgbImage Noise(int width, int height, std::uint32_t state) {
+  host::RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
   for (std::uint8_t& byte : image.pixels) byte = (state = state * 1103515245 + 12345) >> 24;
   return image;
 }
 
 void BM_ScaleWholeFrame(benchmark::State& state) {
   // Two pictures in turn, so that no row of one is found in the other.
-  const machine::RgbImage sources[] = {
+  const host::RgbImage sources[] = {
       Noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1),
       Noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2)};
   const int width = static_cast<int>(state.range(2)), height = static_cast<int>(state.range(3));

@@ -4,9 +4,9 @@
 #include <variant>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "host/options.h"
-#include "host/window.h"
+#include "host/window/window.h"
 
 int main(int argc, char** argv) {
   auto parsed = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

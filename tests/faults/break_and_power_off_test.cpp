@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/audio_output.h"
 #include "host/show_runner.h"
+#include "host/window/audio_output.h"
 #include "machine/display_timing.h"
 #include "machine/music_player.h"
 #include "machine/opl_sound_card.h"

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "host/display/frame_renderer.h"
 #include "logo/colour_code_writer.h"
 #include "machine/console.h"
 #include "machine/display_adapter.h"
 #include "machine/display_timing.h"
-#include "machine/frame_renderer.h"
 #include "machine/key_words.h"
 #include "palette/palette_fader.h"
 #include "resources/resources.h"
@@ -210,24 +210,23 @@ TEST_F(LogoSceneTest, KeyDuringARestEndsAfterThatPass) {
   EXPECT_TRUE(machine::KeyWaiting());
 }
 
-machine::RgbImage Render(machine::Frame frame, const machine::Frame& like) {
+host::RgbImage Render(machine::Frame frame, const machine::Frame& like) {
   // The same colours for every image compared, in a frame that shows the
   // cursor and blinking text.
   frame.dac = like.dac;
   frame.number = 0;
-  machine::RgbImage image;
-  machine::RenderFrame(frame, image);
+  host::RgbImage image;
+  host::RenderFrame(frame, image);
   return image;
 }
 
 // Scan lines [from, from + count) of one image against [to, ...) of another.
-bool SameLines(const machine::RgbImage& a, int from, const machine::RgbImage& b, int to,
-               int count) {
+bool SameLines(const host::RgbImage& a, int from, const host::RgbImage& b, int to, int count) {
   const std::size_t line = static_cast<std::size_t>(a.width) * 3;
   return std::memcmp(a.pixels.data() + from * line, b.pixels.data() + to * line, count * line) == 0;
 }
 
-bool BlackLines(const machine::RgbImage& a, int from, int count) {
+bool BlackLines(const host::RgbImage& a, int from, int count) {
   const std::size_t line = static_cast<std::size_t>(a.width) * 3;
   return std::all_of(a.pixels.begin() + from * line, a.pixels.begin() + (from + count) * line,
                      [](std::uint8_t b) { return b == 0; });
@@ -242,12 +241,12 @@ TEST_F(LogoSceneTest, DisplayShowsTheScrollAsTheAdapterWould) {
 
   // Position 0 is the window; the cursor stands on row 15, column 10.
   machine::Frame window = *recorder.wanted[0];
-  const machine::RgbImage at0 = Render(window, like);
+  const host::RgbImage at0 = Render(window, like);
   window.cursor_start |= 0x20;
   EXPECT_FALSE(SameLines(Render(window, like), 14 * 16, at0, 14 * 16, 16));
   // Four scan lines further, everything moves up by four, the cursor with it,
   // and the top of the gap's first row comes in at the bottom.
-  const machine::RgbImage at4 = Render(*recorder.wanted[4], like);
+  const host::RgbImage at4 = Render(*recorder.wanted[4], like);
   EXPECT_TRUE(SameLines(at4, 0, at0, 4, 396));
   EXPECT_TRUE(BlackLines(at4, 396, 4));
 
@@ -257,9 +256,9 @@ TEST_F(LogoSceneTest, DisplayShowsTheScrollAsTheAdapterWould) {
   copy.start_address = 0;
   copy.preset_row_scan = 0;
   copy.cursor_start |= 0x20;
-  const machine::RgbImage at496 = Render(*recorder.wanted[496], like);
+  const host::RgbImage at496 = Render(*recorder.wanted[496], like);
   EXPECT_TRUE(SameLines(at496, 0, Render(copy, like), 0, 400));
-  const machine::RgbImage at500 = Render(*recorder.wanted[500], like);
+  const host::RgbImage at500 = Render(*recorder.wanted[500], like);
   EXPECT_TRUE(SameLines(at500, 0, at496, 4, 396));
   EXPECT_TRUE(BlackLines(at500, 396, 4));
 }

@@ -1,0 +1,148 @@
+#include "host/headless/headless.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "host/display/text_screen_dump.h"
+#include "host/headless/progress_line.h"
+#include "host/outputs/dro_recorder.h"
+#include "host/outputs/png_sequence.h"
+#include "host/outputs/video_encoder.h"
+#include "host/outputs/wav_writer.h"
+#include "host/show_runner.h"
+#include "host/stop_signals.h"
+#include "machine/opl_sound_card.h"
+
+namespace host {
+namespace {
+
+// Hands the card's output to each of the files that want it.
+class SampleFanOut final : public machine::SampleSink {
+ public:
+  void Add(machine::SampleSink* sink) {
+    if (sink) sinks_.push_back(sink);
+  }
+  void OnSamples(std::span<const std::int16_t> samples) override {
+    for (machine::SampleSink* sink : sinks_) sink->OnSamples(samples);
+  }
+
+ private:
+  std::vector<machine::SampleSink*> sinks_;
+};
+
+int Fail(const std::string& error) {
+  std::fprintf(stderr, "bbsintro: %s\n", error.c_str());
+  return 1;
+}
+
+// A file output that names a directory would otherwise fail only when the
+// finished file is put in place, after the whole run.
+std::string DirectoryNamedAsFile(const Options& options) {
+  for (const std::string* path : {&options.wav_path, &options.video_path, &options.dro_path}) {
+    std::error_code ec;
+    if (!path->empty() && std::filesystem::is_directory(*path, ec)) {
+      return *path + ": Is a directory";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+  machine::Pc pc(machine::Pc::TimeBase::kVirtual);
+  StopSignals stop_signals;
+  stop_signals.OnStop([&pc] { pc.PowerOff(); });
+  pc.ScheduleKeys(options.keys);
+  pc.SetTimeLimit(static_cast<machine::Nanos>(options.max_seconds * 1e9));
+  // Past a file-size limit a write then fails with EFBIG, which the writers
+  // report and clean up after; the signal would end the run mid-file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::string error = DirectoryNamedAsFile(options);
+  if (!error.empty()) return Fail(error);
+
+  std::unique_ptr<PngSequence> pngs;
+  if (!options.png_dir.empty()) {
+    pngs = PngSequence::Open(options.png_dir, error);
+    if (!pngs) return Fail(error);
+    pc.AddFrameSink(pngs.get());
+  }
+  std::unique_ptr<WavWriter> wav;
+  if (!options.wav_path.empty()) {
+    wav = WavWriter::Open(options.wav_path, machine::OplSoundCard::kSampleRate, error);
+    if (!wav) return Fail(error);
+  }
+  std::unique_ptr<VideoEncoder> video;
+  if (!options.video_path.empty()) {
+    video = VideoEncoder::Start(options.video_path, error);
+    if (!video) return Fail(error);
+    video->OnFailure([&pc] { pc.PowerOff(); });
+    pc.AddFrameSink(video.get());
+  }
+
+  // The card sounds only for the files that take its output or its writes.
+  SampleFanOut samples;
+  samples.Add(wav.get());
+  samples.Add(video.get());
+  std::unique_ptr<machine::OplSoundCard> card;
+  std::unique_ptr<DroRecorder> dro;
+  if (wav || video || !options.dro_path.empty()) {
+    card = std::make_unique<machine::OplSoundCard>(pc.clock(), samples);
+    pc.SetSoundCard(card.get());
+  }
+  if (!options.dro_path.empty()) {
+    dro = std::make_unique<DroRecorder>(pc.clock(), *card);
+    pc.SetSoundCard(dro.get());
+  }
+
+  std::unique_ptr<ProgressLine> progress;
+  if (isatty(STDERR_FILENO)) {
+    progress = std::make_unique<ProgressLine>(stderr);
+    pc.AddFrameSink(progress.get());
+  }
+
+  machine::ProgramEnd end = RunShow(pc);
+  if (progress) progress->Clear();
+  // Stopped by a signal: no file is whole, and none is left.
+  if (stop_signals.stopped()) return end.code;
+  if (video && video->failed()) return Fail(video->Finish());
+
+  std::vector<std::string> errors;
+  if (pngs && !pngs->Finish()) errors.push_back(pngs->error());
+  if (card) card->RenderUntil(video ? video->PictureEnd() : pc.clock().Now());
+  if (wav && !wav->Finish()) errors.push_back(wav->error());
+  if (video) errors.push_back(video->Finish());
+  if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
+  bool failed = false;
+  for (const std::string& e : errors) {
+    if (e.empty()) continue;
+    Fail(e);
+    failed = true;
+  }
+  if (failed) return 1;
+  if (end.reason == machine::ProgramEnd::Reason::kTimeLimit) {
+    std::fprintf(stderr,
+                 "bbsintro: still waiting for a key after %g emulated seconds; giving up "
+                 "(see --keys and --max-seconds)\n",
+                 options.max_seconds);
+    return end.code;
+  }
+  if (pc.vga().Mode() != 0x13) {
+    std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
+    if (std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "bbsintro: cannot write the last screen to standard output: %s\n",
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+  return end.code;
+}
+
+}  // namespace host

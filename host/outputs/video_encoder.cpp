@@ -1,0 +1,224 @@
+#include "host/outputs/video_encoder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "host/display/frame_renderer.h"
+#include "host/display/sharp_scaler.h"
+#include "machine/display_timing.h"
+
+namespace host {
+namespace {
+
+// The child's descriptors the two streams arrive on.
+constexpr int kPictureInput = 3, kSoundInput = 4;
+constexpr std::size_t kPicture = 0, kSound = 1;
+// About a second of frames, 64 KiB each.
+constexpr std::size_t kMaxQueuedFrames = 70;
+// The display's exact rate, 25.175 MHz / (800 x 449), as ffmpeg takes it.
+constexpr const char* kFrameRate = "125875/1796";
+
+std::vector<std::string> FfmpegCommand(const std::string& output) {
+  const std::string size =
+      std::to_string(VideoEncoder::kWidth) + "x" + std::to_string(VideoEncoder::kHeight);
+  const std::string rate = std::to_string(machine::OplSoundCard::kSampleRate);
+  return {"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
+          // Scaled frames, one word a pixel: blue, green, red, unused.
+          "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size", size, "-framerate", kFrameRate,
+          "-probesize", "32", "-i", "pipe:" + std::to_string(kPictureInput),
+          // The card's 16-bit mono samples.
+          "-f", "s16le", "-ar", rate, "-ac", "1", "-probesize", "32", "-thread_queue_size", "1024",
+          "-i", "pipe:" + std::to_string(kSoundInput),
+          // HD colours, as players expect them at this size.
+          "-vf", "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+full_chroma_int",
+          "-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "16", "-pix_fmt",
+          "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+          "-color_range", "tv", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f",
+          "mp4", output};
+}
+
+// The last line ffmpeg wrote, which names what went wrong.
+std::string LastLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  const std::size_t start = text.find_last_of('\n');
+  return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path, std::string& error) {
+  const std::string partial = path + ".part";
+  const int probe = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (probe < 0) {
+    error = path + ": cannot write there: " + std::strerror(errno);
+    return nullptr;
+  }
+  close(probe);
+  // Writes to an ffmpeg that has gone must fail, not end this process.
+  std::signal(SIGPIPE, SIG_IGN);
+  int code = 0;
+  // Stopped at its first error: after a failed write ffmpeg reads neither
+  // pipe to the end yet waits for both, while our writers wait for it.
+  auto ffmpeg =
+      PipedCommand::Start(FfmpegCommand(partial), {kPictureInput, kSoundInput}, error, code, true);
+  if (!ffmpeg) {
+    std::remove(partial.c_str());
+    if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
+    return nullptr;
+  }
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(path, partial, std::move(ffmpeg)));
+}
+
+VideoEncoder::VideoEncoder(std::string path, std::string partial,
+                           std::unique_ptr<PipedCommand> ffmpeg)
+    : path_(std::move(path)), partial_(std::move(partial)), ffmpeg_(std::move(ffmpeg)) {
+  picture_writer_ = std::thread([this] { WritePictures(); });
+  sound_writer_ = std::thread([this] { WriteSound(); });
+}
+
+VideoEncoder::~VideoEncoder() {
+  if (!finished_) {
+    ffmpeg_->Kill();
+    Stop();
+    ffmpeg_.reset();
+    std::remove(partial_.c_str());
+  }
+}
+
+void VideoEncoder::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  if (picture_writer_.joinable()) picture_writer_.join();
+  if (sound_writer_.joinable()) sound_writer_.join();
+}
+
+void VideoEncoder::OnFrame(const machine::Frame& frame) {
+  if (failed_) {
+    if (!failure_told_ && on_failure_) on_failure_();
+    failure_told_ = true;
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return frames_.size() < kMaxQueuedFrames || failed_; });
+  std::unique_ptr<machine::Frame> copy;
+  if (spare_.empty()) {
+    copy = std::make_unique<machine::Frame>();
+  } else {
+    copy = std::move(spare_.front());
+    spare_.pop_front();
+  }
+  *copy = frame;
+  frames_.push_back(std::move(copy));
+  last_frame_ = frame.number;
+  changed_.notify_all();
+}
+
+void VideoEncoder::WritePictures() {
+  SharpScaler scaler(PixelLayout{16, 8, 0, 0});
+  RgbImage image;
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight);
+  std::int64_t written = 0;  // pictures so far; the next one shows frame number `written`
+  auto write = [&] {
+    if (ffmpeg_->Write(kPicture, picture.data(), picture.size() * 4)) return ++written, true;
+    failed_ = true;
+    return false;
+  };
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return ending_ || !frames_.empty(); });
+    if (frames_.empty() || failed_) break;
+    std::unique_ptr<machine::Frame> frame = std::move(frames_.front());
+    frames_.pop_front();
+    picture_busy_ = true;
+    changed_.notify_all();
+    lock.unlock();
+    // A frame missed holds the one before, so the picture keeps to the sound.
+    while (written > 0 && written < frame->number && write()) {
+    }
+    RenderFrame(*frame, image);
+    scaler.Scale(image, picture.data(), kWidth, kHeight, kWidth * 4);
+    // The first frame also stands for the moments before it.
+    while (!failed_ && written <= frame->number && write()) {
+    }
+    lock.lock();
+    picture_busy_ = false;
+    spare_.push_back(std::move(frame));
+    changed_.notify_all();
+  }
+  frames_.clear();
+  picture_busy_ = false;
+  changed_.notify_all();
+}
+
+machine::Nanos VideoEncoder::PictureEnd() const {
+  return machine::RetraceEnd(last_frame_ + 1);
+}
+
+void VideoEncoder::OnSamples(std::span<const std::int16_t> samples) {
+  std::lock_guard lock(mutex_);
+  sound_.emplace_back(samples.begin(), samples.end());
+  samples_ += static_cast<std::int64_t>(samples.size());
+  changed_.notify_all();
+}
+
+void VideoEncoder::WriteSound() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return ending_ || !sound_.empty(); });
+    if (sound_.empty() || failed_) break;
+    std::vector<std::int16_t> block = std::move(sound_.front());
+    sound_.pop_front();
+    lock.unlock();
+    const bool written = ffmpeg_->Write(kSound, block.data(), block.size() * 2);
+    lock.lock();
+    if (!written) {
+      failed_ = true;
+      changed_.notify_all();
+      break;
+    }
+  }
+  sound_.clear();
+}
+
+std::string VideoEncoder::Finish() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return (frames_.empty() && !picture_busy_) || failed_; });
+    // Sound to the picture's end: samples beyond it cut, missing ones silent.
+    std::int64_t excess = samples_ - machine::OplSoundCard::SampleAt(PictureEnd());
+    while (excess > 0 && !sound_.empty()) {
+      std::vector<std::int16_t>& last = sound_.back();
+      const auto cut = std::min<std::int64_t>(excess, static_cast<std::int64_t>(last.size()));
+      last.resize(last.size() - static_cast<std::size_t>(cut));
+      excess -= cut;
+      if (last.empty()) sound_.pop_back();
+    }
+    if (excess < 0) sound_.emplace_back(static_cast<std::size_t>(-excess), std::int16_t{0});
+  }
+  Stop();
+  const int status = ffmpeg_->Wait();
+  finished_ = true;
+  std::string error;
+  // ffmpeg can end with exit code 0 when it could not write the file (a full
+  // disk, a file-size limit); at its log level anything it says is an error.
+  const std::string said = LastLine(ffmpeg_->Errors());
+  if (failed_ || status != 0 || !said.empty()) {
+    error = path_ + ": the video encoder (ffmpeg) failed" +
+            (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
+            (said.empty() ? "" : ": " + said);
+  } else if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
+    error = path_ + ": " + std::strerror(errno);
+  }
+  if (!error.empty()) std::remove(partial_.c_str());
+  return error;
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/outputs/piped_command.h"
+#include "machine/opl_sound_card.h"
+#include "machine/pc.h"
+
+namespace host {
+
+// Encodes a run as an MP4 file, H.264 and AAC, through the ffmpeg command:
+// one picture for every display frame at the emulated 70.086 a second, each
+// mode sharply scaled to a 4:3 frame of 1440 x 1080, and the sound card's
+// output in step with it. The file appears under its name only once complete.
+//
+// ffmpeg reads the two streams from two pipes in an order of its own, so
+// each is written by a thread of its own, and the show may run up to a
+// second ahead of the picture: the sound ffmpeg waits for is always made.
+class VideoEncoder final : public machine::FrameSink, public machine::SampleSink {
+ public:
+  static constexpr int kWidth = 1440, kHeight = 1080;
+
+  // Starts ffmpeg; null with an error message if that is impossible (no
+  // ffmpeg on PATH, the file cannot be written).
+  static std::unique_ptr<VideoEncoder> Start(const std::string& path, std::string& error);
+  // Unless finished: ffmpeg stopped and the partial file removed.
+  ~VideoEncoder() override;
+
+  // Called once, on the show's thread, when ffmpeg stops taking data, so the
+  // run can end early.
+  void OnFailure(std::function<void()> failed) { on_failure_ = std::move(failed); }
+  bool failed() const { return failed_; }
+
+  void OnFrame(const machine::Frame& frame) override;
+  void OnSamples(std::span<const std::int16_t> samples) override;
+
+  // Where the picture ends: after the last frame given.
+  machine::Nanos PictureEnd() const;
+  // Ends the sound where the picture ends (cut, or made up with silence),
+  // waits for ffmpeg and puts the file in place; an error message, empty
+  // on success.
+  std::string Finish();
+
+ private:
+  VideoEncoder(std::string path, std::string partial, std::unique_ptr<PipedCommand> ffmpeg);
+  void WritePictures();
+  void WriteSound();
+  void Stop();
+
+  std::string path_, partial_;
+  std::unique_ptr<PipedCommand> ffmpeg_;
+  std::function<void()> on_failure_;
+  std::atomic<bool> failed_{false};  // ffmpeg stopped taking data
+  bool failure_told_ = false;
+  bool finished_ = false;
+  std::int64_t last_frame_ = 0;  // the number of the last frame given
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool ending_ = false;
+  std::deque<std::unique_ptr<machine::Frame>> frames_, spare_;
+  bool picture_busy_ = false;
+  std::deque<std::vector<std::int16_t>> sound_;
+  std::int64_t samples_ = 0;  // given so far
+  std::thread picture_writer_, sound_writer_;
+};
+
+}  // namespace host

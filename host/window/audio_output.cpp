@@ -1,0 +1,70 @@
+#include "host/window/audio_output.h"
+
+#include <chrono>
+#include <cstdio>
+#include <span>
+
+namespace host {
+namespace {
+// About 11 ms a buffer, so sound follows the show closely.
+constexpr Uint16 kBufferSamples = 512;
+}  // namespace
+
+AudioOutput::AudioOutput(machine::Pc& pc, machine::OplSoundCard& card)
+    : pc_(pc), clock_(card, pc.timer()) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = machine::OplSoundCard::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferSamples;
+    want.callback = &AudioOutput::Callback;
+    want.userdata = this;
+    // SDL converts if the device wants another format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (device_ != 0) {
+    SDL_PauseAudioDevice(device_, 0);
+    return;
+  }
+  std::fprintf(stderr, "bbsintro: no audio device (%s); the show runs without sound\n",
+               SDL_GetError());
+  ticker_ = std::thread([this] { TickSilently(); });
+}
+
+AudioOutput::~AudioOutput() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  ticker_.join();
+}
+
+void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  static_cast<AudioOutput*>(self)->clock_.Fill(
+      std::span(samples, static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
+}
+
+void AudioOutput::TickSilently() {
+  std::unique_lock lock(mutex_);
+  for (std::int64_t k = 1;; ++k) {
+    const machine::Nanos due = machine::Timer::TickTime(k);
+    while (!stopping_ && pc_.clock().Now() < due) {
+      wake_.wait_for(lock, std::chrono::nanoseconds(due - pc_.clock().Now()));
+    }
+    if (stopping_) return;
+    lock.unlock();
+    pc_.timer().Tick();
+    lock.lock();
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#include "host/window/frame_presenter.h"
+
+#include <SDL_opengl.h>
+
+#include <string_view>
+
+#include "host/window/gpu_presenter.h"
+#include "host/window/surface_presenter.h"
+
+namespace host {
+namespace {
+
+// A GL renderer that rasterises on the CPU (Mesa's llvmpipe and softpipe,
+// the generic software rasteriser) is only a slow way to copy pixels.
+bool RendersInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  const std::string_view name = info.name;
+  if (name == "software") return true;
+  if (name.substr(0, 6) != "opengl" || !SDL_GL_GetCurrentContext()) return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* text = get_string ? get_string(GL_RENDERER) : nullptr;
+  if (!text) return false;
+  const std::string_view gl = reinterpret_cast<const char*>(text);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (gl.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SDL_Rect FourByThree(int width, int height) {
+  int w = width, h = width * 3 / 4;
+  if (h > height) {
+    h = height;
+    w = height * 4 / 3;
+  }
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, std::string& error) {
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer && !RendersInSoftware(renderer)) return std::make_unique<GpuPresenter>(renderer);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  // Left to itself, SDL would back the surface with a renderer again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return std::make_unique<SurfacePresenter>(window);
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "host/display/frame_renderer.h"
+
+namespace host {
+
+// Puts the show's pictures in a window: both native sizes fill the largest
+// 4:3 area of it, as a CRT shows them, sharply scaled, with black around.
+class FramePresenter {
+ public:
+  virtual ~FramePresenter() = default;
+  // Shows a picture. A presenter synced to the display returns once it is
+  // on screen, at the display's next refresh.
+  virtual void Present(const RgbImage& image) = 0;
+  // The window lost what it showed (resized, uncovered): the next Present
+  // draws all of it.
+  virtual void Invalidate() = 0;
+  virtual bool SyncedToDisplay() const = 0;
+};
+
+// The lightest way to show pictures in this window: the GPU when the window
+// has one, else software scaling into the window's own surface (a software
+// GL would cost many times more for the same pixels). Null with an error
+// message if neither works.
+std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, std::string& error);
+
+// The largest centred 4:3 area of a width x height output.
+SDL_Rect FourByThree(int width, int height);
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "host/window/frame_presenter.h"
+
+namespace host {
+
+// Draws through an SDL renderer with vsync: the picture goes up as a texture
+// at native size, is blown up by whole factors with nearest sampling into a
+// target texture at least as big as the 4:3 area, and that is scaled down
+// linearly into the area, so edges stay sharp at any window size.
+class GpuPresenter final : public FramePresenter {
+ public:
+  explicit GpuPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~GpuPresenter() override;
+
+  void Present(const RgbImage& image) override;
+  void Invalidate() override {}  // every Present draws it all
+  bool SyncedToDisplay() const override { return true; }
+
+ private:
+  SDL_Texture* Fit(SDL_Texture*& texture, int access, int width, int height,
+                   SDL_ScaleMode scale_mode);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* native_ = nullptr;
+  SDL_Texture* enlarged_ = nullptr;
+};
+
+}  // namespace host

@@ -1,0 +1,55 @@
+#include "host/window/surface_presenter.h"
+
+namespace host {
+
+SurfacePresenter::~SurfacePresenter() {
+  if (staging_) SDL_FreeSurface(staging_);
+}
+
+void SurfacePresenter::Present(const RgbImage& image) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const SDL_Rect area = FourByThree(surface->w, surface->h);
+  const bool fresh = surface != surface_ || surface->w != width_ || surface->h != height_;
+  if (fresh) {
+    surface_ = surface, width_ = surface->w, height_ = surface->h;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const SDL_PixelFormat& f = *surface->format;
+    scaler_ =
+        f.BytesPerPixel == 4 ? SharpScaler({f.Rshift, f.Gshift, f.Bshift, f.Amask}) : SharpScaler();
+  }
+  if (area.w <= 0 || area.h <= 0) return;
+
+  std::vector<SharpScaler::Band> bands;
+  if (surface->format->BytesPerPixel == 4) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(area.y) * surface->pitch + area.x * 4;
+    bands = scaler_.Scale(image, pixels, area.w, area.h, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    if (!staging_ || staging_->w != area.w || staging_->h != area.h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!staging_) return;
+    }
+    bands = scaler_.Scale(image, staging_->pixels, area.w, area.h, staging_->pitch);
+    for (const SharpScaler::Band& band : bands) {
+      SDL_Rect from{0, band.first, area.w, band.end - band.first};
+      SDL_Rect to{area.x, area.y + band.first, area.w, band.end - band.first};
+      SDL_BlitSurface(staging_, &from, surface, &to);
+    }
+  }
+  // Only what changed goes to the window system.
+  if (fresh) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!bands.empty()) {
+    std::vector<SDL_Rect> rects;
+    for (const SharpScaler::Band& band : bands) {
+      rects.push_back({area.x, area.y + band.first, area.w, band.end - band.first});
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,183 @@
+#include "host/display/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/bios_palettes.h"
+#include "machine/rom.h"
+
+namespace {
+
+using host::RgbImage;
+using machine::Frame;
+
+Frame TextFrame() {
+  Frame f;
+  f.mode = 3;
+  f.dac = machine::TextModeDefaultDac();
+  for (std::size_t i = 0; i < machine::kTextMemorySize; i += 2) {
+    f.memory[i] = 0x20;
+    f.memory[i + 1] = 0x07;
+  }
+  f.cursor_start = 0x20;  // off, unless a test wants it
+  return f;
+}
+
+void Put(Frame& f, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+  f.memory[row * 160 + column * 2] = ch;
+  f.memory[row * 160 + column * 2 + 1] = attribute;
+}
+
+// The colour at dot (x, y) of a rendered image.
+std::array<int, 3> At(const RgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.pixels.data() + (y * image.width + x) * 3;
+  return {p[0], p[1], p[2]};
+}
+
+constexpr std::array<int, 3> kBlack{0, 0, 0};
+constexpr std::array<int, 3> kLightGrey{0xAA, 0xAA, 0xAA};
+constexpr std::array<int, 3> kBrown{0xAA, 0x55, 0x00};
+constexpr std::array<int, 3> kWhite{0xFF, 0xFF, 0xFF};
+
+TEST(FrameRenderer, GraphicsGoThroughTheDac) {
+  Frame f;
+  f.mode = 0x13;
+  f.memory[320 * 199 + 319] = 5;
+  f.dac[15] = 63;
+  f.dac[16] = 1;
+  f.dac[17] = 32;
+  RgbImage image;
+  host::RenderFrame(f, image);
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 200);
+  EXPECT_EQ(At(image, 319, 199), (std::array<int, 3>{0xFF, 0x04, 0x82}));
+}
+
+TEST(FrameRenderer, TextColoursGoThroughTheAttributeMap) {
+  Frame f = TextFrame();
+  Put(f, 0, 0, 0xDB, 0x06);  // brown is DAC entry 20, not 6
+  Put(f, 0, 1, 0xDB, 0x0F);
+  RgbImage image;
+  host::RenderFrame(f, image);
+  ASSERT_EQ(image.width, 720);
+  ASSERT_EQ(image.height, 400);
+  EXPECT_EQ(At(image, 4, 8), kBrown);
+  EXPECT_EQ(At(image, 13, 8), kWhite);
+}
+
+TEST(FrameRenderer, NinthDotRepeatsTheEighthOnlyForLineCharacters) {
+  Frame f = TextFrame();
+  Put(f, 0, 0, 0xC4, 0x07);  // horizontal line: joins its neighbour
+  Put(f, 0, 1, 0xDB, 0x07);  // full block: also a line character
+  Put(f, 0, 2, 0xB0, 0x07);  // light shade: not one
+  RgbImage image;
+  host::RenderFrame(f, image);
+  int line = 0;
+  while (!(machine::kVgaFont8x16[16 * 0xC4 + line] & 1)) ++line;
+  EXPECT_EQ(At(image, 8, line), kLightGrey);
+  EXPECT_EQ(At(image, 17, 3), kLightGrey);
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(At(image, 26, y), kBlack);
+}
+
+TEST(FrameRenderer, StartAddressAndPresetRowScanPickTheFirstLineShown) {
+  Frame f = TextFrame();
+  Put(f, 31, 0, 0xDB, 0x0F);  // row 31, the first cell
+  f.start_address = 31 * 80;
+  RgbImage image;
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  EXPECT_EQ(At(image, 0, 15), kWhite);
+  EXPECT_EQ(At(image, 0, 16), kBlack);
+
+  f.preset_row_scan = 12;
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 3), kWhite);
+  EXPECT_EQ(At(image, 0, 4), kBlack) << "only four scan lines of the row remain";
+
+  // A 26th row shows its top lines at the bottom.
+  Put(f, 56, 0, 0xDB, 0x0F);
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 399 - 11), kWhite);
+  EXPECT_EQ(At(image, 0, 399 - 12), kBlack);
+}
+
+TEST(FrameRenderer, CursorAndBlinkFollowTheFrameCount) {
+  Frame f = TextFrame();
+  f.cursor_start = 0x0D;
+  f.cursor_end = 0x0E;
+  f.cursor_location = 2 * 80 + 3;
+  Put(f, 0, 0, 0xDB, 0x8F);  // blinking white block
+  RgbImage image;
+  f.number = 0;
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 13), kLightGrey);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 12), kBlack);
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  f.number = 8;
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 3 * 9, 2 * 16 + 13), kBlack) << "cursor off for 8 frames";
+  EXPECT_EQ(At(image, 0, 0), kWhite);
+  f.number = 16;
+  host::RenderFrame(f, image);
+  EXPECT_EQ(At(image, 0, 0), kBlack) << "blinking text off for 16 frames";
+}
+
+// A text memory of varied cells, every row unlike the others.
+Frame VariedTextFrame() {
+  Frame f = TextFrame();
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < machine::kTextMemorySize; i += 2) {
+    state = state * 1103515245 + 12345;
+    f.memory[i] = static_cast<std::uint8_t>(state >> 16);
+    f.memory[i + 1] = static_cast<std::uint8_t>(state >> 24) & 0x7F;
+  }
+  return f;
+}
+
+TEST(FrameRenderer, RunOfFramesLooksAsEachFrameAlone) {
+  // Each step changes the frame before; every picture must be RenderFrame's.
+  struct Step {
+    const char* what;
+    void (*change)(Frame&);
+  };
+  const Step steps[] = {
+      {"first", [](Frame&) {}},
+      {"same again", [](Frame&) {}},
+      {"glide down a few lines", [](Frame& f) { f.preset_row_scan = 4; }},
+      {"and on into the next row", [](Frame& f) { f.start_address = 80, f.preset_row_scan = 2; }},
+      {"glide back up two rows", [](Frame& f) { f.start_address = 0, f.preset_row_scan = 0; }},
+      {"down by several rows", [](Frame& f) { f.start_address = 5 * 80; }},
+      {"a cell changes as it moves",
+       [](Frame& f) { f.start_address = 6 * 80, f.memory[2 * (10 * 80 + 7)] ^= 0x55; }},
+      {"start off a row's beginning", [](Frame& f) { f.start_address = 6 * 80 + 3; }},
+      {"a colour changes", [](Frame& f) { f.dac[3 * 7] = 10; }},
+      {"the cursor appears",
+       [](Frame& f) {
+         f.cursor_start = 0x0D, f.cursor_end = 0x0E, f.cursor_location = 12 * 80 + 9;
+       }},
+      {"the cursor moves with the text",
+       [](Frame& f) { f.start_address += 80, f.cursor_location = 14 * 80; }},
+      {"the cursor blinks off", [](Frame& f) { f.number = 8; }},
+      {"blinking text, on",
+       [](Frame& f) { f.number = 0, f.memory[2 * (15 * 80 + 1) + 1] |= 0x80; }},
+      {"blinking text, off", [](Frame& f) { f.number = 16; }},
+      {"moved while blinking", [](Frame& f) { f.start_address -= 80; }},
+      {"graphics between", [](Frame& f) { f.mode = 0x13; }},
+      {"text again, moved", [](Frame& f) { f.mode = 3, f.start_address += 2 * 80; }},
+      {"wrapping round the end of memory",
+       [](Frame& f) { f.start_address = 16384 - 3 * 80, f.preset_row_scan = 9; }},
+      {"glide on over the wrap", [](Frame& f) { f.start_address = 16384 - 2 * 80; }},
+  };
+  host::FrameRenderer renderer;
+  Frame f = VariedTextFrame();
+  for (const Step& step : steps) {
+    step.change(f);
+    RgbImage alone;
+    host::RenderFrame(f, alone);
+    const RgbImage& in_run = renderer.Render(f);
+    ASSERT_EQ(in_run.width, alone.width) << step.what;
+    ASSERT_EQ(in_run.height, alone.height) << step.what;
+    ASSERT_TRUE(in_run.pixels == alone.pixels) << step.what;
+  }
+}
+
+}  // namespace

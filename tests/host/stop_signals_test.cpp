@@ -1,0 +1,43 @@
+// Ending a run by SIGINT and SIGTERM.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "host/stop_signals.h"
+
+namespace {
+
+TEST(StopSignals, SigtermAndSigintCallTheStopActionOnAThreadOfTheirOwn) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    std::atomic<int> stops{0};
+    {
+      host::StopSignals stop_signals;
+      stop_signals.OnStop([&] { ++stops; });
+      kill(getpid(), signal);
+      for (int i = 0; i < 500 && stops == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      EXPECT_TRUE(stop_signals.stopped());
+      stop_signals.OnStop({});
+    }
+    EXPECT_EQ(stops, 1) << "signal " << signal;
+  }
+}
+
+TEST(StopSignals, ASignalBeforeThereIsAStopActionIsActedOnOnceThereIs) {
+  host::StopSignals stop_signals;
+  kill(getpid(), SIGTERM);
+  for (int i = 0; i < 500 && !stop_signals.stopped(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int stops = 0;
+  stop_signals.OnStop([&] { ++stops; });
+  EXPECT_EQ(stops, 1);
+  stop_signals.OnStop({});
+}
+
+}  // namespace
