@@ -74,19 +74,29 @@ TEST_F(PaletteFaderTest, FadesTakeSixtyFourPausesAndEndOnTheirLastLevel) {
   }
 }
 
-TEST_F(PaletteFaderTest, FadeOutShowsEveryLevelOnItsWay) {
+TEST_F(PaletteFaderTest, FadesShowEveryLevelOnTheirWayFromTheirFirst) {
+  // Each fade starts from the colours it ends on, so a level shown after its
+  // pause instead of before shows up as a frame going the wrong way.
+  struct Case {
+    const char* name;
+    void (*fade)(std::uint8_t);
+    int first, last;  // red of entry 0 in the first and the last frame
+  };
+  const Case cases[] = {{"FadeOut", palette::FadeOut, 63, 0}, {"FadeIn", palette::FadeIn, 0, 63}};
   testing_support::FrameRecorder recorder;
   pc.AddFrameSink(&recorder);
-  palette::FadeOut(20);  // 1280 ms: about 90 frames
-  ASSERT_GT(recorder.frames.size(), 85u);
-  int previous = 64;
-  for (const auto& frame : recorder.frames) {
-    int red = frame.dac[0];
-    EXPECT_LE(red, previous);
-    previous = red;
+  for (const Case& c : cases) {
+    palette::SetPaletteLevel(static_cast<std::uint8_t>(c.last));
+    recorder.frames.clear();
+    c.fade(20);  // 1280 ms: about 90 frames
+    ASSERT_GT(recorder.frames.size(), 85u) << c.name;
+    EXPECT_EQ(recorder.frames.front().dac[0], c.first) << c.name;
+    EXPECT_EQ(recorder.frames.back().dac[0], c.last) << c.name;
+    for (std::size_t i = 1; i < recorder.frames.size(); ++i) {
+      const int step = recorder.frames[i].dac[0] - recorder.frames[i - 1].dac[0];
+      ASSERT_TRUE(c.first < c.last ? step >= 0 : step <= 0) << c.name << ", frame " << i;
+    }
   }
-  EXPECT_EQ(recorder.frames.front().dac[0], 63);
-  EXPECT_EQ(recorder.frames.back().dac[0], 0);
 }
 
 }  // namespace
