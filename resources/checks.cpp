@@ -24,37 +24,17 @@ std::string Character(std::size_t index) {
 // line one row down.
 constexpr std::size_t kCreditsLineLimit = 77;
 
-void CheckCreditsLineCommon(std::string_view item, Bytes text, std::size_t length,
-                            std::vector<Problem>& problems) {
-  if (text.size() > kCreditsLineLimit) {
-    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
-                        "more than 77 characters after the bullet would wrap the line"});
-  } else if (text.size() != length) {
-    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
-                        "must be " + std::to_string(length) + " characters"});
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] < 0x20) {
-      problems.push_back({std::string(item), Character(i),
-                          "control byte " + Hex(text[i]) + " would move the cursor or beep"});
-    }
-  }
-}
-
 }  // namespace
 
 std::string Describe(const Problem& problem) {
   return problem.item + ": " + problem.position + ": " + problem.rule;
 }
 
-std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text, std::size_t length) {
+std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text) {
   std::vector<Problem> problems;
   if (text.empty() || text.size() > 255) {
     problems.push_back({std::string(item), "length " + std::to_string(text.size()),
                         "a message holds 1 to 255 characters"});
-  } else if (text.size() != length) {
-    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
-                        "must be " + std::to_string(length) + " characters"});
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] < 0x20 || text[i] > 0x7A) {
@@ -65,34 +45,17 @@ std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text, std::
   return problems;
 }
 
-std::vector<Problem> CheckCreditLine(Bytes text) {
-  constexpr std::size_t kDot = 37;  // the 38th character
+std::vector<Problem> CheckCreditsLine(std::string_view item, Bytes text) {
   std::vector<Problem> problems;
-  CheckCreditsLineCommon("CreditLine", text, 61, problems);
-  if (text.size() > kDot && text[kDot] != 0xFA) {
-    problems.push_back({"CreditLine", Character(kDot), "must be the middle dot 0xFA"});
+  if (text.size() > kCreditsLineLimit) {
+    problems.push_back({std::string(item), "length " + std::to_string(text.size()),
+                        "more than 77 characters after the bullet would wrap the line"});
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] >= 0x80 && i != kDot) {
-      problems.push_back(
-          {"CreditLine", Character(i),
-           "byte " + Hex(text[i]) + ": the only byte of 128 or above is the 0xFA at character 38"});
+    if (text[i] < 0x20) {
+      problems.push_back({std::string(item), Character(i),
+                          "control byte " + Hex(text[i]) + " would move the cursor or beep"});
     }
-  }
-  return problems;
-}
-
-std::vector<Problem> CheckTitleLine(Bytes text) {
-  constexpr std::size_t kIndent = 8;
-  std::vector<Problem> problems;
-  CheckCreditsLineCommon("TitleLine", text, 36, problems);
-  for (std::size_t i = 0; i < std::min(kIndent, text.size()); ++i) {
-    if (text[i] != ' ') {
-      problems.push_back({"TitleLine", Character(i), "the first 8 characters must be blanks"});
-    }
-  }
-  if (text.size() > kIndent && text[kIndent] == ' ') {
-    problems.push_back({"TitleLine", Character(kIndent), "the title must start after 8 blanks"});
   }
   return problems;
 }
@@ -101,10 +64,9 @@ namespace {
 
 constexpr int kFirstPictureIndex = 11;
 constexpr int kLastPictureIndex = 164;
-constexpr int kUnusedIndex = 159;
 
 bool IsPictureIndex(int index) {
-  return index >= kFirstPictureIndex && index <= kLastPictureIndex && index != kUnusedIndex;
+  return index >= kFirstPictureIndex && index <= kLastPictureIndex;
 }
 
 std::string Record(std::size_t k, const PaletteRecord& record) {
@@ -116,20 +78,19 @@ std::string Record(std::size_t k, const PaletteRecord& record) {
 std::vector<Problem> CheckScenePaletteTable(std::span<const PaletteRecord> records) {
   std::vector<Problem> problems;
   const std::string item = "ScenePaletteTable";
-  if (records.size() != kPaletteRecords) {
-    problems.push_back({item, std::to_string(records.size()) + " records",
-                        "must hold 153 records, one for each of 11..164 but 159"});
-  }
+  bool recorded[256] = {};
   for (std::size_t k = 0; k < records.size(); ++k) {
     const PaletteRecord& record = records[k];
     if (!IsPictureIndex(record.index)) {
       problems.push_back({item, Record(k, record),
-                          "only DAC entries 11..164 but 159 are the picture's; the others "
-                          "belong to the bars, scroller and wipes"});
+                          "only DAC entries 11..164 are the picture's; the others belong to the "
+                          "bars, scroller and wipes"});
     }
-    if (k > 0 && record.index <= records[k - 1].index) {
-      problems.push_back({item, Record(k, record), "records must stand in ascending index order"});
+    if (recorded[record.index]) {
+      problems.push_back(
+          {item, Record(k, record), "a second record for the same entry; which colour is meant?"});
     }
+    recorded[record.index] = true;
     for (std::uint8_t component : {record.r, record.g, record.b}) {
       if (component > 63) {
         problems.push_back(
@@ -173,7 +134,7 @@ std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, By
       }
       if (!IsPictureIndex(value)) {
         problems.push_back(
-            {item, where, "DAC index " + std::to_string(value) + " is not one of 11..164 but 159"});
+            {item, where, "DAC index " + std::to_string(value) + " is not one of 11..164"});
       } else if (!recorded[value]) {
         problems.push_back(
             {item, where, "DAC index " + std::to_string(value) + " has no palette record"});
@@ -186,18 +147,13 @@ std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, By
 namespace {
 
 constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kCode = 0x40, kEnd = 0xFF;
+constexpr std::uint8_t kBell = 0x07, kBackspace = 0x08;
 constexpr int kColumns = 80, kRows = 25;
 constexpr std::size_t kLongestText = 65535;
 
-int DigitValue(std::uint8_t byte) {
-  if (byte >= '0' && byte <= '9') return byte - '0';
-  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-  return -1;
-}
-
 // Follows the colour-code writer through a text on a cleared window and
-// records every place where the text is not well-formed or would make the
-// console wrap or scroll.
+// records every place where the text is not well-formed, would make the
+// console wrap or scroll, or hands the console a byte it does not draw.
 class LogoWalk {
  public:
   LogoWalk(std::string_view item, Bytes text, std::vector<Problem>& problems)
@@ -234,19 +190,7 @@ class LogoWalk {
           Report(at, "a colour code needs two digits and a character before the terminator");
           return text_.size();
         }
-        const int background = DigitValue(text_[at + 1]);
-        const int foreground = DigitValue(text_[at + 2]);
-        if (background < 0 || foreground < 0) {
-          Report(at, "colour code digits are 0-9 and A-F (upper case)");
-        } else {
-          attribute_ = static_cast<std::uint8_t>((background % 8) * 16 + foreground);
-          coloured_ = true;
-        }
         at += 3;
-        const std::uint8_t slot = text_[at];
-        if (slot == kCr || slot == kLf || slot == kCode) {
-          Report(at, "CR, LF or @ directly after a colour code is written as a character");
-        }
       }
       Put(at, text_[at]);
       ++at;
@@ -255,20 +199,17 @@ class LogoWalk {
     return at;
   }
 
-  int column() const { return column_; }
-  int row() const { return row_; }
-  bool coloured() const { return coloured_; }
-  std::uint8_t attribute() const { return attribute_; }
-
  private:
+  // What the console does with a byte the writer hands it.
   void Put(std::size_t at, std::uint8_t byte) {
-    if (byte == kLf) return;
+    if (byte == kLf) return;  // the writer never hands it over
     if (byte == kCr) {
       column_ = 1;
       return;
     }
-    if (byte < 0x20) {
-      Report(at, "control byte " + Hex(byte) + "; only CR and LF may stand in a logo screen");
+    if (byte == kBell || byte == kBackspace) {
+      Report(at, "byte " + Hex(byte) + " is the console's " +
+                     (byte == kBell ? "bell" : "backspace") + ", not a character");
       return;
     }
     if (column_ == kColumns) {
@@ -294,51 +235,17 @@ class LogoWalk {
   Bytes text_;
   std::vector<Problem>& problems_;
   int line_ = 1, column_ = 1, row_ = 1;
-  bool coloured_ = false;
-  std::uint8_t attribute_ = 0;
 };
 
 }  // namespace
 
-std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
-                                     const LogoScreenShape& shape) {
+std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen) {
   std::vector<Problem> problems;
-  const std::string name(item);
-  if (screen.size() != shape.size) {
-    problems.push_back({name, std::to_string(screen.size()) + " bytes",
-                        "must be " + std::to_string(shape.size) + " bytes"});
-  }
   LogoWalk walk(item, screen, problems);
   const std::size_t end = walk.Run();
-  if (end >= screen.size()) return problems;
-
-  const std::size_t text_length = end + 1;
-  if (text_length > kLongestText) {
-    problems.push_back({name, "byte " + std::to_string(text_length),
+  if (end < screen.size() && end + 1 > kLongestText) {
+    problems.push_back({std::string(item), "byte " + std::to_string(end + 1),
                         "a text is at most 65,535 bytes with its terminator"});
-  }
-  if (text_length != shape.text_length) {
-    problems.push_back({name, "byte " + std::to_string(text_length),
-                        "the terminator must be byte " + std::to_string(shape.text_length)});
-  }
-  for (std::size_t i = text_length; i < screen.size(); ++i) {
-    if (screen[i] != 0) {
-      problems.push_back(
-          {name, "byte " + std::to_string(i + 1), "bytes after the terminator must be 0x00"});
-    }
-  }
-  if (walk.column() != shape.end_column || walk.row() != shape.end_row) {
-    problems.push_back({name, "end of text",
-                        "the cursor ends at column " + std::to_string(walk.column()) + " of line " +
-                            std::to_string(walk.row()) + ", must end at column " +
-                            std::to_string(shape.end_column) + " of line " +
-                            std::to_string(shape.end_row)});
-  }
-  if (!walk.coloured() || walk.attribute() != shape.end_attribute) {
-    problems.push_back({name, "end of text",
-                        (walk.coloured() ? "the last colour code sets " + Hex(walk.attribute())
-                                         : std::string("no colour code sets the attribute")) +
-                            ", must set " + Hex(shape.end_attribute)});
   }
   return problems;
 }

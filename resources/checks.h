@@ -24,30 +24,24 @@ struct Problem {
 // One line: "item: position: rule".
 std::string Describe(const Problem& problem);
 
-// A scroller message: `length` characters (1..255), each 0x20..0x7A.
-std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text, std::size_t length);
+// A scroller message: 1 to 255 characters, each 0x20..0x7A.
+std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text);
 
-// The credits screen's lines, each written after a two-character bullet.
-std::vector<Problem> CheckCreditLine(Bytes text);
-std::vector<Problem> CheckTitleLine(Bytes text);
+// A line of the credits screen (CreditLine, TitleLine): written after a
+// two-character bullet, it stays on its screen line and holds no byte the
+// console would take as a command.
+std::vector<Problem> CheckCreditsLine(std::string_view item, Bytes text);
 
-// Records ascending within 11..164, none for 159, 153 of them, components 0..63.
+// Records within 11..164, one for each entry at most, components 0..63.
 std::vector<Problem> CheckScenePaletteTable(std::span<const PaletteRecord> records);
 
 // The picture as pixel rows, top row first; each byte a DAC index, 0 transparent.
 std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, Bytes pixels,
                                        std::span<const PaletteRecord> palette);
 
-// How a logo screen must end when written on a cleared 80 x 25 window.
-struct LogoScreenShape {
-  std::size_t size;         // bytes in the item
-  std::size_t text_length;  // bytes up to and including the terminator; the rest are 0x00
-  int end_column, end_row;  // where the cursor stands afterwards, from 1
-  std::uint8_t end_attribute;
-};
-
-std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen,
-                                     const LogoScreenShape& shape);
+// A colour-coded text that is well-formed and, written on a cleared 80 x 25
+// window, draws there without a wrap or a scroll.
+std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen);
 
 // A module the music player accepts (the player's own reading of it), with
 // every pattern its order list names inside the file.

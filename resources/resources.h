@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "machine/short_string.h"
 
@@ -16,22 +17,20 @@ struct PaletteRecord {
 
 inline constexpr std::size_t kPictureRows = 91;
 inline constexpr std::size_t kPictureColumns = 136;
-inline constexpr std::size_t kPaletteRecords = 153;
-inline constexpr std::size_t kSongOneSize = 17716;
-inline constexpr std::size_t kSongTwoSize = 5044;
-inline constexpr std::size_t kLogoScreenASize = 2904;
-inline constexpr std::size_t kLogoScreenBSize = 1924;
 
 // Indexed 0..2 here; the show numbers its messages 1..3.
 extern const machine::ShortString<255> ScrollMessages[3];
 extern const machine::ShortString<81> CreditLine;
 extern const machine::ShortString<81> TitleLine;
 extern const std::uint8_t ScenePicture[kPictureRows][kPictureColumns];
-extern const PaletteRecord ScenePaletteTable[kPaletteRecords];
-extern const std::uint8_t SongOne[kSongOneSize];
-extern const std::uint8_t SongTwo[kSongTwoSize];
-extern const std::uint8_t LogoScreenA[kLogoScreenASize];
-extern const std::uint8_t LogoScreenB[kLogoScreenBSize];
+extern const std::span<const PaletteRecord> ScenePaletteTable;
+// The player is handed a song by the address of its first byte; the sizes are
+// for those who look at the songs whole. All sizes are what the content brought.
+extern const std::uint8_t SongOne[];
+extern const std::uint8_t SongTwo[];
+extern const std::size_t SongOneSize, SongTwoSize;
+extern const std::span<const std::uint8_t> LogoScreenA;
+extern const std::span<const std::uint8_t> LogoScreenB;
 
 // Digest of CreditLine and TitleLine (length bytes and characters), made by
 // the resource step at build time; the show compares it at start-up.

@@ -27,8 +27,16 @@ std::string ByteList(std::span<const std::uint8_t> bytes, const char* indent) {
   return text;
 }
 
-std::string Array(const char* declaration, std::span<const std::uint8_t> bytes) {
-  return std::string(declaration) + " = {\n" + ByteList(bytes, "    ") + "};\n\n";
+// The array and its size; every item holds at least one byte.
+std::string Array(const std::string& name, std::span<const std::uint8_t> bytes) {
+  return "const std::uint8_t " + name + "[] = {\n" + ByteList(bytes, "    ") + "};\n" +
+         "const std::size_t " + name + "Size = sizeof " + name + ";\n\n";
+}
+
+std::string Span(const std::string& name, std::span<const std::uint8_t> bytes) {
+  return "namespace {\nconst std::uint8_t k" + name + "[] = {\n" + ByteList(bytes, "    ") +
+         "};\n}  // namespace\nconst std::span<const std::uint8_t> " + name + "(k" + name +
+         ");\n\n";
 }
 
 std::string ShortStringValue(std::span<const std::uint8_t> text) {
@@ -46,7 +54,7 @@ machine::ShortString<81> Line(std::span<const std::uint8_t> text) {
 
 std::string GeneratedSource(const ShowItems& items) {
   std::string source =
-      "// Made by embed_resources from the files in resources/ after their checks\n"
+      "// Made by embed_resources from the content files after their checks\n"
       "// passed. Do not edit; edit those files.\n"
       "#include \"resources/resources.h\"\n\n"
       "namespace resources {\n\n";
@@ -67,17 +75,22 @@ std::string GeneratedSource(const ShowItems& items) {
   }
   source += "};\n\n";
 
-  source += "const PaletteRecord ScenePaletteTable[kPaletteRecords] = {\n";
-  for (const PaletteRecord& record : items.palette) {
-    source += "    {" + std::to_string(record.index) + ", " + std::to_string(record.r) + ", " +
-              std::to_string(record.g) + ", " + std::to_string(record.b) + "},\n";
+  if (items.palette.empty()) {
+    source += "const std::span<const PaletteRecord> ScenePaletteTable;\n\n";
+  } else {
+    source += "namespace {\nconst PaletteRecord kScenePaletteRecords[] = {\n";
+    for (const PaletteRecord& record : items.palette) {
+      source += "    {" + std::to_string(record.index) + ", " + std::to_string(record.r) + ", " +
+                std::to_string(record.g) + ", " + std::to_string(record.b) + "},\n";
+    }
+    source += "};\n}  // namespace\n\n";
+    source += "const std::span<const PaletteRecord> ScenePaletteTable(kScenePaletteRecords);\n\n";
   }
-  source += "};\n\n";
 
-  source += Array("const std::uint8_t SongOne[kSongOneSize]", items.song_one);
-  source += Array("const std::uint8_t SongTwo[kSongTwoSize]", items.song_two);
-  source += Array("const std::uint8_t LogoScreenA[kLogoScreenASize]", items.logo_a);
-  source += Array("const std::uint8_t LogoScreenB[kLogoScreenBSize]", items.logo_b);
+  source += Array("SongOne", items.song_one);
+  source += Array("SongTwo", items.song_two);
+  source += Span("LogoScreenA", items.logo_a);
+  source += Span("LogoScreenB", items.logo_b);
 
   char digest[32];
   std::snprintf(digest, sizeof digest, "0x%016llXull",

@@ -1,6 +1,8 @@
 // Checks every built-in item of the show and writes the C++ source that holds
-// them as constants. Any broken rule stops the build with a message naming the
-// file, the item, the position and the rule.
+// them as constants. Each item's file is taken from the first content folder
+// that has it, so a folder of one's own content needs to hold only what it
+// replaces. Any broken rule stops the build with a message naming the file,
+// the item, the position and the rule.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,6 @@
 #include "resources/embed/palette_source.h"
 #include "resources/embed/png_source.h"
 #include "resources/embed/text_source.h"
-#include "resources/item_shapes.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ constexpr std::size_t kProblemsShownPerItem = 10;
 
 class Embedder {
  public:
-  explicit Embedder(std::filesystem::path source_dir) : source_dir_(std::move(source_dir)) {}
+  explicit Embedder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
   // Reads a file whole; on failure reports it and returns nothing.
   std::vector<std::uint8_t> Read(const std::string& name) {
-    std::ifstream file(source_dir_ / name, std::ios::binary);
+    std::ifstream file(Path(name), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                     std::istreambuf_iterator<char>());
     if (!file.good() && !file.eof()) {
@@ -60,33 +61,39 @@ class Embedder {
   bool failed() const { return failures_ != 0; }
 
  private:
-  std::string Path(const std::string& name) const { return (source_dir_ / name).string(); }
+  // Where the item's file is: in the first folder that has it.
+  std::string Path(const std::string& name) const {
+    for (const std::filesystem::path& folder : folders_) {
+      if (std::filesystem::exists(folder / name)) return (folder / name).string();
+    }
+    return (folders_.back() / name).string();
+  }
 
-  std::filesystem::path source_dir_;
+  std::vector<std::filesystem::path> folders_;
   std::size_t failures_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: embed_resources SOURCE_DIR OUTPUT.cpp\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: embed_resources OUTPUT.cpp CONTENT_DIR...\n");
     return 2;
   }
-  Embedder embed(argv[1]);
+  Embedder embed(std::vector<std::filesystem::path>(argv + 2, argv + argc));
   resources::ShowItems items;
 
   for (int i = 0; i < 3; ++i) {
     const std::string name = "texts/scroll_message_" + std::to_string(i + 1) + ".txt";
     const std::string item = "ScrollMessages[" + std::to_string(i + 1) + "]";
     items.messages[i] = embed.Text(name, item.c_str());
-    embed.Report(name, resources::CheckScrollMessage(item, items.messages[i],
-                                                     resources::kScrollMessageLengths[i]));
+    embed.Report(name, resources::CheckScrollMessage(item, items.messages[i]));
   }
   items.credit_line = embed.Text("texts/credit_line.txt", "CreditLine");
-  embed.Report("texts/credit_line.txt", resources::CheckCreditLine(items.credit_line));
+  embed.Report("texts/credit_line.txt",
+               resources::CheckCreditsLine("CreditLine", items.credit_line));
   items.title_line = embed.Text("texts/title_line.txt", "TitleLine");
-  embed.Report("texts/title_line.txt", resources::CheckTitleLine(items.title_line));
+  embed.Report("texts/title_line.txt", resources::CheckCreditsLine("TitleLine", items.title_line));
 
   const std::vector<std::uint8_t> palette_file = embed.Read("scene/scene_palette.txt");
   resources::DecodedPalette palette = resources::DecodePaletteSource(
@@ -106,11 +113,9 @@ int main(int argc, char** argv) {
   items.picture = picture.pixels;
 
   items.logo_a = embed.Read("logos/logo_screen_a.cct");
-  embed.Report("logos/logo_screen_a.cct", resources::CheckLogoScreen("LogoScreenA", items.logo_a,
-                                                                     resources::kLogoScreenAShape));
+  embed.Report("logos/logo_screen_a.cct", resources::CheckLogoScreen("LogoScreenA", items.logo_a));
   items.logo_b = embed.Read("logos/logo_screen_b.cct");
-  embed.Report("logos/logo_screen_b.cct", resources::CheckLogoScreen("LogoScreenB", items.logo_b,
-                                                                     resources::kLogoScreenBShape));
+  embed.Report("logos/logo_screen_b.cct", resources::CheckLogoScreen("LogoScreenB", items.logo_b));
 
   items.song_one = embed.Read("songs/song_one.hsc");
   embed.Report("songs/song_one.hsc", resources::CheckSong("SongOne", items.song_one));
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
   }
   // Written next to the target and renamed, so a broken run never leaves a
   // half-written source behind for the next build to pick up.
-  const std::filesystem::path output = argv[2];
+  const std::filesystem::path output = argv[1];
   const std::filesystem::path partial = output.string() + ".partial";
   {
     std::ofstream file(partial, std::ios::binary);

@@ -21,12 +21,12 @@ TEST(HscModule, TheOrderListGivesThePatternsThatFollow) {
   ASSERT_TRUE(std::holds_alternative<machine::HscModule>(one))
       << machine::Describe(std::get<machine::HscFault>(one));
   EXPECT_EQ(std::get<machine::HscModule>(one).patterns, 14u);
-  EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::kSongOneSize - 1);
+  EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::SongOneSize - 1);
 
   auto two = machine::ReadHscModule(resources::SongTwo);
   ASSERT_TRUE(std::holds_alternative<machine::HscModule>(two))
       << machine::Describe(std::get<machine::HscFault>(two));
-  EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::kSongTwoSize - 1);
+  EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::SongTwoSize - 1);
 
   // Patterns past the highest one named are not part of the module.
   ModuleBuilder module({0, 2, 1}, 4);

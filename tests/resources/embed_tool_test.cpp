@@ -27,8 +27,8 @@ class EmbedToolTest : public ::testing::Test {
 
   // Runs the tool; returns its exit status and fills `output` with what it printed.
   int Run(std::string& output) {
-    const std::string command = std::string("'") + EMBED_TOOL + "' '" + dir_.string() + "' '" +
-                                (dir_ / "out.cpp").string() + "' 2>&1";
+    const std::string command = std::string("'") + EMBED_TOOL + "' '" +
+                                (dir_ / "out.cpp").string() + "' '" + dir_.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
@@ -47,11 +47,12 @@ TEST_F(EmbedToolTest, WritesTheSourceForSoundItems) {
 }
 
 TEST_F(EmbedToolTest, StopsOnABrokenItemNamingFileItemPositionAndRule) {
-  Write("texts/title_line.txt", "       SPARKFALL is seven blanks in!\n");
+  Write("texts/title_line.txt", "  a title\\x0Dwith a carriage return\n");
   std::string output;
   EXPECT_EQ(Run(output), 1);
   EXPECT_EQ(output, (dir_ / "texts/title_line.txt").string() +
-                        ": TitleLine: character 8: the first 8 characters must be blanks\n"
+                        ": TitleLine: character 10: control byte 0x0D would move the cursor or "
+                        "beep\n"
                         "embed_resources: the built-in items above break their rules\n");
   EXPECT_FALSE(fs::exists(dir_ / "out.cpp"));
 }

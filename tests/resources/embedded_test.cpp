@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "logo/colour_code_writer.h"
+#include "machine/console.h"
 #include "machine/hsc_module.h"
 #include "resources/checks.h"
-#include "resources/item_shapes.h"
 #include "resources/resources.h"
+#include "tests/support/virtual_pc.h"
 
 namespace resources {
 namespace {
@@ -19,11 +21,14 @@ std::string TextOf(std::span<const std::uint8_t> bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
+// The measures of our own content are pinned here: the scenes' timing follows
+// from them, so a change of one is a deliberate edit of this file.
 TEST(EmbeddedTest, MessagesKeepTheirRulesAndLengths) {
+  constexpr std::size_t kLengths[3] = {200, 223, 214};
   for (int i = 0; i < 3; ++i) {
     const auto& message = ScrollMessages[i];
-    EXPECT_EQ(message.length, kScrollMessageLengths[i]);
-    EXPECT_EQ(AllOf(CheckScrollMessage("M", message.Text(), kScrollMessageLengths[i])), "");
+    EXPECT_EQ(message.length, kLengths[i]);
+    EXPECT_EQ(AllOf(CheckScrollMessage("M", message.Text())), "");
     EXPECT_TRUE(std::all_of(message.chars.begin() + message.length, message.chars.end(),
                             [](std::uint8_t b) { return b == 0; }));
   }
@@ -35,9 +40,18 @@ TEST(EmbeddedTest, TheGreetingSeparatorRunsOnFromMessageOneIntoTwo) {
   EXPECT_EQ(TextOf(ScrollMessages[1].Text()).substr(1, 1).find_first_of(" #"), std::string::npos);
 }
 
-TEST(EmbeddedTest, CreditsLinesKeepTheirRules) {
-  EXPECT_EQ(AllOf(CheckCreditLine(CreditLine.Text())), "");
-  EXPECT_EQ(AllOf(CheckTitleLine(TitleLine.Text())), "");
+TEST(EmbeddedTest, CreditsLinesKeepTheirRulesAndShapes) {
+  EXPECT_EQ(AllOf(CheckCreditsLine("CreditLine", CreditLine.Text())), "");
+  EXPECT_EQ(AllOf(CheckCreditsLine("TitleLine", TitleLine.Text())), "");
+  // The credit line's only high byte is the middle dot, its 38th character.
+  EXPECT_EQ(CreditLine.length, 61);
+  for (std::size_t k = 1; k <= CreditLine.length; ++k) {
+    EXPECT_EQ(CreditLine[k] >= 0x80, k == 38) << k;
+  }
+  EXPECT_EQ(CreditLine[38], 0xFA);
+  // The title stands 8 blanks in.
+  EXPECT_EQ(TitleLine.length, 36);
+  EXPECT_EQ(TextOf(TitleLine.Text()).find_first_not_of(' '), 8u);
 }
 
 TEST(EmbeddedTest, TheDigestMatchesTheLinesAndNoticesAChange) {
@@ -59,6 +73,14 @@ TEST(EmbeddedTest, TheDigestStaysInsideADamagedString) {
 
 TEST(EmbeddedTest, PictureAndPaletteKeepTheirRules) {
   EXPECT_EQ(AllOf(CheckScenePaletteTable(ScenePaletteTable)), "");
+  // One record for each of 11..164 but 159, in ascending order.
+  std::vector<int> indices;
+  for (const PaletteRecord& record : ScenePaletteTable) indices.push_back(record.index);
+  std::vector<int> expected;
+  for (int index = 11; index <= 164; ++index) {
+    if (index != 159) expected.push_back(index);
+  }
+  EXPECT_EQ(indices, expected);
   EXPECT_EQ(AllOf(CheckScenePicture(kPictureColumns, kPictureRows,
                                     {&ScenePicture[0][0], kPictureRows * kPictureColumns},
                                     ScenePaletteTable)),
@@ -69,7 +91,7 @@ TEST(EmbeddedTest, ThePictureUsesEveryPaletteEntryAndTheColoursAreMuted) {
   std::set<int> used;
   for (const auto& row : ScenePicture) used.insert(std::begin(row), std::end(row));
   used.erase(0);
-  EXPECT_EQ(used.size(), kPaletteRecords);
+  EXPECT_EQ(used.size(), 153u);
   for (const PaletteRecord& record : ScenePaletteTable) {
     EXPECT_LE(std::max({record.r, record.g, record.b}), 35) << int(record.index);
   }
@@ -108,20 +130,41 @@ LineBreaks CountLineBreaks(std::span<const std::uint8_t> screen) {
   return counts;
 }
 
-TEST(EmbeddedTest, LogoScreensKeepTheirRulesAndEndStates) {
-  EXPECT_EQ(AllOf(CheckLogoScreen("LogoScreenA", LogoScreenA, kLogoScreenAShape)), "");
-  EXPECT_EQ(AllOf(CheckLogoScreen("LogoScreenB", LogoScreenB, kLogoScreenBShape)), "");
-  const LineBreaks a = CountLineBreaks(LogoScreenA);
-  EXPECT_EQ(a.crs, 23);
-  EXPECT_EQ(a.lfs, 21);
-  EXPECT_EQ(a.lfs_after_cr, 21);
-  const LineBreaks b = CountLineBreaks(LogoScreenB);
-  EXPECT_EQ(b.crs, 20);
-  EXPECT_EQ(b.lfs, 20);
-  EXPECT_EQ(b.lfs_after_cr, 20);
-  EXPECT_EQ(LogoScreenA[kLogoScreenASize - 2], 0xFF);
-  EXPECT_EQ(LogoScreenA[kLogoScreenASize - 1], 0x00);
-  EXPECT_EQ(LogoScreenB[kLogoScreenBSize - 1], 0xFF);
+class EmbeddedLogoTest : public testing_support::VirtualPcTest {};
+
+// Where the writer leaves cursor and attribute matters to the logo scene:
+// LogoScreenB's blanks take the attribute LogoScreenA leaves.
+TEST_F(EmbeddedLogoTest, LogoScreensKeepTheirRulesSizesAndEndStates) {
+  struct Screen {
+    const char* name;
+    std::span<const std::uint8_t> text;
+    std::size_t terminator;  // 1-based
+    int crs, lfs, end_column, end_row;
+    std::uint8_t end_attribute;
+  };
+  const Screen screens[] = {
+      {"LogoScreenA", LogoScreenA, 2903, 23, 21, 1, 24, 0x08},
+      {"LogoScreenB", LogoScreenB, 1924, 20, 20, 5, 21, 0x0B},
+  };
+  EXPECT_EQ(LogoScreenA.size(), 2904u);
+  EXPECT_EQ(LogoScreenB.size(), 1924u);
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    EXPECT_EQ(AllOf(CheckLogoScreen(screen.name, screen.text)), "");
+    const LineBreaks breaks = CountLineBreaks(screen.text);
+    EXPECT_EQ(breaks.crs, screen.crs);
+    EXPECT_EQ(breaks.lfs, screen.lfs);
+    EXPECT_EQ(breaks.lfs_after_cr, screen.lfs);
+    EXPECT_EQ(screen.text[screen.terminator - 1], 0xFF);
+    EXPECT_TRUE(std::all_of(screen.text.begin() + screen.terminator, screen.text.end(),
+                            [](std::uint8_t b) { return b == 0; }));
+
+    machine::ClearTextScreen();
+    logo::WriteColourCoded(screen.text);
+    EXPECT_EQ(machine::CursorColumn(), screen.end_column);
+    EXPECT_EQ(machine::CursorRow(), screen.end_row);
+    EXPECT_EQ(machine::CurrentAttribute(), screen.end_attribute);
+  }
 }
 
 // Our songs' measures: the lengths of the two scenes' music are set by them.
@@ -133,8 +176,11 @@ TEST(EmbeddedTest, SongsKeepTheirLayoutAndMeasures) {
     int instruments;
   };
   const Song songs[] = {
-      {"SongOne", SongOne, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 5, 6, 7, 3}, 7},
-      {"SongTwo", SongTwo, {0, 0, 1, 0, 2, 2}, 8},
+      {"SongOne",
+       {SongOne, SongOneSize},
+       {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 5, 6, 7, 3},
+       7},
+      {"SongTwo", {SongTwo, SongTwoSize}, {0, 0, 1, 0, 2, 2}, 8},
   };
   for (const Song& song : songs) {
     EXPECT_EQ(AllOf(CheckSong(song.name, song.module)), "");

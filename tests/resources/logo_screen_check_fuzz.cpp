@@ -1,8 +1,6 @@
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #include "logo/colour_code_writer.h"
 #include "machine/console.h"
@@ -11,30 +9,22 @@
 #include "resources/checks.h"
 
 // Any bytes as a logo screen, checked against what the colour-code writer
-// really does with them. The check follows the writer's cursor itself; asked
-// whether the text ends where the writer leaves the cursor, it must agree
-// whenever it finds the text well-formed.
+// really does with them: a screen the check accepts never makes the writer
+// reach column 80, so that column keeps the blanks of the clear.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static machine::Pc pc{machine::Pc::TimeBase::kVirtual};
   static machine::PcScope scope{pc};
   const resources::Bytes screen(data, size);
+  if (!resources::CheckLogoScreen("L", screen).empty()) return 0;
 
+  constexpr std::uint8_t kEntry = 0x7F;
   machine::SetVideoMode(3);
-  machine::SetBackground(0);
-  machine::SetForeground(7);
+  machine::SetBackground(7);
+  machine::SetForeground(15);
   logo::WriteColourCoded(screen);
-  const auto terminator = std::find(screen.begin(), screen.end(), std::uint8_t{0xFF});
-  const resources::LogoScreenShape truth{
-      size, static_cast<std::size_t>(terminator - screen.begin()) + 1, machine::CursorColumn(),
-      machine::CursorRow(), machine::CurrentAttribute()};
-
-  const std::vector<resources::Problem> problems = resources::CheckLogoScreen("L", screen, truth);
-  const bool well_formed = std::all_of(problems.begin(), problems.end(),
-                                       [](const auto& p) { return p.position == "end of text"; });
-  if (!well_formed) return 0;
-  for (const resources::Problem& p : problems) {
-    // The one end-of-text finding that is not about the writer's cursor.
-    if (!p.rule.starts_with("no colour code")) std::abort();
+  for (int row = 0; row < 25; ++row) {
+    const std::uint8_t* cell = machine::TextMemory() + row * 160 + 79 * 2;
+    if (cell[0] != 0x20 || cell[1] != kEntry) std::abort();
   }
   return 0;
 }

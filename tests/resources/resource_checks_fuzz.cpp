@@ -10,7 +10,6 @@
 #include "resources/embed/palette_source.h"
 #include "resources/embed/png_source.h"
 #include "resources/embed/text_source.h"
-#include "resources/item_shapes.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] % 5) {
     case 0:
-      MustExplain(resources::CheckLogoScreen("L", bytes, resources::kLogoScreenBShape));
-      MustExplain(resources::CheckLogoScreen("L", bytes, {bytes.size(), bytes.size(), 1, 1, 7}));
+      MustExplain(resources::CheckLogoScreen("L", bytes));
       break;
     case 1:
       MustExplain(resources::CheckSong("S", bytes));
@@ -43,9 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: {
       const resources::DecodedText decoded = resources::DecodeTextSource("T", text);
       MustExplain(decoded.problems);
-      MustExplain(resources::CheckCreditLine(decoded.bytes));
-      MustExplain(resources::CheckTitleLine(decoded.bytes));
-      MustExplain(resources::CheckScrollMessage("M", decoded.bytes, 200));
+      MustExplain(resources::CheckCreditsLine("C", decoded.bytes));
+      MustExplain(resources::CheckScrollMessage("M", decoded.bytes));
       break;
     }
     case 4: {

@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const resources::DecodedText decoded = resources::DecodeTextSource("T", source);
   if (!decoded.problems.empty()) return 0;
   const Bytes text(decoded.bytes);
-  resources::CheckScrollMessage("ScrollMessage", text, 200);
-  if (resources::CheckCreditLine(text).empty() || resources::CheckTitleLine(text).empty()) {
+  resources::CheckScrollMessage("ScrollMessage", text);
+  if (resources::CheckCreditsLine("L", text).empty()) {
     ExpectOneRow(text);
   }
   return 0;
