@@ -30,7 +30,7 @@ void WriteColourCoded(std::span<const std::uint8_t> text) {
   // In a well-formed text the first 0xFF stands where a token begins, so
   // ending there changes nothing; in any other text it keeps the reading
   // inside what the maintainer meant as the text.
-  text = text.first(std::ranges::find(text, kTerminator) - text.begin());
+  text = text.first(std::find(text.begin(), text.end(), kTerminator) - text.begin());
   // The line the last line break went to. It knows nothing of the console's
   // wraps and wraps itself at 256, as the 8-bit counter it is.
   std::uint8_t LineCounter = 1;

@@ -1,0 +1,111 @@
+// The module's face to the page: a few C functions the page calls, and the
+// page's functions the module calls. One show runs at a time, live (real time,
+// with sound) or emulated (a key script on the emulated clock).
+#include <emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "host/key_script.h"
+#include "machine/vga.h"
+#include "web/driver/emulated_show.h"
+#include "web/driver/live_show.h"
+
+// Suspends the show until the page calls Module.bbsResume.
+EM_JS(void, bbs_suspend, (), {
+  Asyncify.handleSleep(function(wakeUp) { Module.bbsResume = wakeUp; });
+});
+// Hands an emulated frame to the page, which resumes the show once it has it.
+EM_JS(void, bbs_take_frame, (const void* picture), {
+  Asyncify.handleSleep(function(wakeUp) { Module.bbsOnFrame(picture, wakeUp); });
+});
+EM_JS(void, bbs_show_ended, (int code, int text_mode), { Module.bbsOnEnd(code, text_mode); });
+
+namespace {
+
+std::unique_ptr<web::LiveShow> live;
+std::unique_ptr<web::EmulatedShow> emulated;
+std::string error;
+
+machine::Nanos FromMs(double ms) {
+  return static_cast<machine::Nanos>(ms * 1e6);
+}
+
+machine::Pc* CurrentPc() {
+  if (live) return &live->pc();
+  if (emulated) return &emulated->pc();
+  return nullptr;
+}
+
+void Ended(const machine::ProgramEnd& end, machine::Pc& pc) {
+  bbs_show_ended(end.code, pc.vga().Mode() != 0x13);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the show in real time; the page resumes it as the clock gets on.
+EMSCRIPTEN_KEEPALIVE void bbs_live_start() {
+  emulated.reset();
+  live = std::make_unique<web::LiveShow>(bbs_suspend);
+  Ended(live->Run(), live->pc());
+}
+
+// The wall clock in ms since the show started; 1 if the show is to be resumed.
+EMSCRIPTEN_KEEPALIVE int bbs_live_advance(double wall_ms) {
+  return live && live->Advance(FromMs(wall_ms)) ? 1 : 0;
+}
+
+// The next `count` samples of the card, 16-bit at 48 kHz.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* bbs_live_sound(int count) {
+  if (!live || count <= 0) return nullptr;
+  return live->Sound(static_cast<std::size_t>(count)).data();
+}
+
+// The display refreshed at `refresh_ms` and does every `period_ms`: one
+// retrace between each two refreshes.
+EMSCRIPTEN_KEEPALIVE void bbs_live_follow_display(double refresh_ms, double period_ms) {
+  if (live) live->pc().retraces().FollowDisplay(FromMs(refresh_ms), FromMs(period_ms));
+}
+
+// The latest frame's picture if it is new, else null.
+EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
+  return live ? live->frames().TakeNew() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void bbs_key(int word) {
+  if (machine::Pc* pc = CurrentPc()) pc->PressKey(static_cast<std::uint16_t>(word));
+}
+
+EMSCRIPTEN_KEEPALIVE void bbs_ctrl_break() {
+  if (machine::Pc* pc = CurrentPc()) pc->PressCtrlBreak();
+}
+
+// Runs the show on the emulated clock with a headless key script; each frame
+// goes to the page. Returns 0, or an error message for a bad script.
+EMSCRIPTEN_KEEPALIVE const char* bbs_emulated_start(const char* script, double max_seconds) {
+  auto parsed = host::ParseKeyScript(script);
+  if (auto* message = std::get_if<std::string>(&parsed)) {
+    error = *message;
+    return error.c_str();
+  }
+  live.reset();
+  emulated = std::make_unique<web::EmulatedShow>(
+      std::move(std::get<0>(parsed)), FromMs(max_seconds * 1e3),
+      [](const web::FramePicture& picture) { bbs_take_frame(&picture); });
+  Ended(emulated->Run(), emulated->pc());
+  return nullptr;
+}
+
+// The emulated run's samples: their count, and where they are.
+EMSCRIPTEN_KEEPALIVE int bbs_emulated_sample_count() {
+  return emulated ? static_cast<int>(emulated->samples().size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const std::int16_t* bbs_emulated_samples() {
+  return emulated ? emulated->samples().data() : nullptr;
+}
+
+}  // extern "C"
