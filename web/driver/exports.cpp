@@ -12,6 +12,7 @@
 #include "machine/vga.h"
 #include "web/driver/emulated_show.h"
 #include "web/driver/live_show.h"
+#include "web/driver/page_keys.h"
 
 // Suspends the show until the page calls Module.bbsResume.
 EM_JS(void, bbs_suspend, (), {
@@ -78,6 +79,14 @@ EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
 
 EMSCRIPTEN_KEEPALIVE void bbs_key(int word) {
   if (machine::Pc* pc = CurrentPc()) pc->PressKey(static_cast<std::uint16_t>(word));
+}
+
+// A key pressed on the page (see PageKeyWord); 1 if the show has a word for it.
+EMSCRIPTEN_KEEPALIVE int bbs_page_key(const char* code, const char* key, int shift, int ctrl) {
+  const auto word = web::PageKeyWord(code, key, shift != 0, ctrl != 0);
+  if (!word) return 0;
+  bbs_key(*word);
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void bbs_ctrl_break() {

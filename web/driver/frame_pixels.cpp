@@ -16,7 +16,7 @@ const FramePicture* FramePixels::TakeNew() {
 const FramePicture& FramePixels::Picture() {
   if (drawn_ == latest_.number) return picture_;
   drawn_ = latest_.number;
-  const machine::RgbImage& image = renderer_.Render(latest_);
+  const host::RgbImage& image = renderer_.Render(latest_);
   const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
   rgba_.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {

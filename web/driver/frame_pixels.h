@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/frame_renderer.h"
+#include "host/display/frame_renderer.h"
 #include "machine/pc.h"
 
 namespace web {
@@ -31,7 +31,7 @@ class FramePixels final : public machine::FrameSink {
   machine::Frame latest_;
   bool fresh_ = false;
   std::int64_t drawn_ = -1;
-  machine::FrameRenderer renderer_;
+  host::FrameRenderer renderer_;
   std::vector<std::uint8_t> rgba_;
   FramePicture picture_;
 };

@@ -1,0 +1,42 @@
+// The site's module under node: the emulated show of a key script, every
+// frame's picture and the whole sound, as hashes.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { sha256 } from './native.mjs';
+
+export async function loadModule(site) {
+  const { default: create } = await import(pathToFileURL(join(site, 'bbsintro.js')).href);
+  return create({ wasmBinary: readFileSync(join(site, 'bbsintro.wasm')) });
+}
+
+function withString(module, text, use) {
+  const bytes = new TextEncoder().encode(text + '\0');
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  try {
+    return use(at);
+  } finally {
+    module._free(at);
+  }
+}
+
+// Runs the whole show; the module is fresh or has finished its last show.
+export function runEmulated(module, script, maxSeconds = 600) {
+  const frames = [];
+  let code = null;
+  module.bbsOnFrame = (picture, resume) => {
+    const words = module.HEAP32.subarray(picture >> 2, (picture >> 2) + 5);
+    const [width, height, number, , rgb] = words;
+    frames.push({ number, sha: sha256(module.HEAPU8.subarray(rgb, rgb + width * height * 3)) });
+    resume();
+  };
+  module.bbsOnEnd = (exitCode) => { code = exitCode; };
+  const error = withString(module, script, (at) => module._bbs_emulated_start(at, maxSeconds));
+  if (error) throw new Error(module.UTF8ToString ? module.UTF8ToString(error) : 'bad key script');
+  if (code === null) throw new Error('the show did not end');
+  const count = module._bbs_emulated_sample_count();
+  const at = module._bbs_emulated_samples();
+  const samples = Buffer.from(module.HEAPU8.buffer, at, count * 2);
+  return { code, frames, samples: count, soundSha: sha256(samples) };
+}

@@ -1,0 +1,46 @@
+// The native program's headless run of a key script: every frame's picture
+// and the whole sound, as hashes.
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { decodePng } from './png.mjs';
+
+export const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The samples of a 16-bit PCM WAV file.
+export function wavSamples(file) {
+  for (let offset = 12; offset + 8 <= file.length; ) {
+    const length = file.readUInt32LE(offset + 4);
+    if (file.toString('latin1', offset, offset + 4) === 'data') {
+      return file.subarray(offset + 8, offset + 8 + length);
+    }
+    offset += 8 + length + (length & 1);
+  }
+  throw new Error('no data chunk');
+}
+
+// Runs `bbsintro --headless`; `keep` names frames whose pictures to keep.
+export function runNative(program, script, keep = []) {
+  const dir = mkdtempSync(join(tmpdir(), 'bbsintro-native-'));
+  try {
+    const args = ['--headless', '--png', join(dir, 'png'), '--wav', join(dir, 'show.wav')];
+    if (script) args.push('--keys', script);
+    const run = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 1 << 24 });
+    if (run.error) throw run.error;
+    const frames = [];
+    const pictures = new Map();
+    for (const name of readdirSync(join(dir, 'png')).sort()) {
+      const number = Number(name.slice(0, -4));
+      const png = decodePng(readFileSync(join(dir, 'png', name)));
+      frames.push({ number, sha: sha256(png.rgb) });
+      if (keep.includes(number)) pictures.set(number, png);
+    }
+    const samples = wavSamples(readFileSync(join(dir, 'show.wav')));
+    return { code: run.status, frames, samples: samples.length / 2, soundSha: sha256(samples),
+             pictures, stdout: run.stdout };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
