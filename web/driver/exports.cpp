@@ -15,13 +15,11 @@
 #include "web/driver/page_keys.h"
 
 // Suspends the show until the page calls Module.bbsResume.
-EM_JS(void, bbs_suspend, (), {
-  Asyncify.handleSleep(function(wakeUp) { Module.bbsResume = wakeUp; });
-});
+EM_JS(void, bbs_suspend, (),
+      { Asyncify.handleSleep(function(wakeUp) { Module.bbsResume = wakeUp; }); });
 // Hands an emulated frame to the page, which resumes the show once it has it.
-EM_JS(void, bbs_take_frame, (const void* picture), {
-  Asyncify.handleSleep(function(wakeUp) { Module.bbsOnFrame(picture, wakeUp); });
-});
+EM_JS(void, bbs_take_frame, (const void* picture),
+      { Asyncify.handleSleep(function(wakeUp) { Module.bbsOnFrame(picture, wakeUp); }); });
 EM_JS(void, bbs_show_ended, (int code, int text_mode), { Module.bbsOnEnd(code, text_mode); });
 
 namespace {
@@ -96,7 +94,10 @@ EMSCRIPTEN_KEEPALIVE void bbs_ctrl_break() {
 // Runs the show on the emulated clock with a headless key script; each frame
 // goes to the page. Returns 0, or an error message for a bad script.
 EMSCRIPTEN_KEEPALIVE const char* bbs_emulated_start(const char* script, double max_seconds) {
-  auto parsed = host::ParseKeyScript(script);
+  // No script: no keys, as without --keys.
+  auto parsed = *script
+                    ? host::ParseKeyScript(script)
+                    : decltype(host::ParseKeyScript(script))(std::vector<machine::ScheduledKey>());
   if (auto* message = std::get_if<std::string>(&parsed)) {
     error = *message;
     return error.c_str();

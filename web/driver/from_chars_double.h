@@ -4,6 +4,8 @@
 #pragma once
 
 #include <charconv>
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -29,3 +31,5 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 
 }  // namespace std
+
+#endif

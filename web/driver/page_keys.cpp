@@ -8,22 +8,14 @@ namespace web {
 namespace {
 
 constexpr std::pair<std::string_view, std::uint16_t> kNamed[] = {
-    {"Home", machine::kKeyHome},
-    {"ArrowUp", machine::kKeyUp},
-    {"PageUp", machine::kKeyPageUp},
-    {"ArrowLeft", machine::kKeyLeft},
-    {"ArrowRight", machine::kKeyRight},
-    {"End", machine::kKeyEnd},
-    {"ArrowDown", machine::kKeyDown},
-    {"PageDown", machine::kKeyPageDown},
-    {"Insert", machine::kKeyInsert},
-    {"Delete", machine::kKeyDelete},
-    {"Backspace", machine::kKeyBackspace},
-    {"Tab", machine::kKeyTab},
-    {"Enter", machine::kKeyEnter},
-    {"NumpadEnter", machine::kKeyEnter},
-    {"Escape", machine::kKeyEsc},
-    {"Space", machine::kKeySpace},
+    {"Home", machine::kKeyHome},           {"ArrowUp", machine::kKeyUp},
+    {"PageUp", machine::kKeyPageUp},       {"ArrowLeft", machine::kKeyLeft},
+    {"ArrowRight", machine::kKeyRight},    {"End", machine::kKeyEnd},
+    {"ArrowDown", machine::kKeyDown},      {"PageDown", machine::kKeyPageDown},
+    {"Insert", machine::kKeyInsert},       {"Delete", machine::kKeyDelete},
+    {"Backspace", machine::kKeyBackspace}, {"Tab", machine::kKeyTab},
+    {"Enter", machine::kKeyEnter},         {"NumpadEnter", machine::kKeyEnter},
+    {"Escape", machine::kKeyEsc},          {"Space", machine::kKeySpace},
 };
 
 // "F1".."F12" as 1..12, else 0.

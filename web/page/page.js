@@ -1,1 +1,361 @@
-// page
+
+// The page around the module: a start screen, then the show in real time with
+// its sound; or, with ?keys=SCRIPT, a headless key script on the emulated
+// clock, frame by frame (&stop=N holds at frame N, &record hashes every frame
+// and the sound). window.bbsintro tells how the page is doing.
+
+const kSampleRate = 48000;
+// Sound made ahead of what the speaker has played (85 ms): enough that a
+// busy page, or a scene's setup, never leaves the speaker without.
+const kLeadSamples = 4096;
+
+// The speaker, in the audio thread: plays the samples the page sends and
+// tells it every few blocks how far it got, which is what moves the show's
+// timer on.
+const kSpeaker = `
+class Speaker extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.queue = [];
+    this.head = 0;
+    this.played = 0;
+    this.underruns = 0;
+    this.blocks = 0;
+    this.port.onmessage = (e) => this.queue.push(e.data);
+  }
+  process(inputs, outputs) {
+    const out = outputs[0][0];
+    let i = 0;
+    while (i < out.length && this.queue.length) {
+      const chunk = this.queue[0];
+      const n = Math.min(out.length - i, chunk.length - this.head);
+      out.set(chunk.subarray(this.head, this.head + n), i);
+      i += n;
+      this.head += n;
+      if (this.head === chunk.length) { this.queue.shift(); this.head = 0; }
+    }
+    if (i < out.length) {
+      out.fill(0, i);
+      if (this.played > 0) this.underruns++;
+    }
+    this.played += i;
+    if (++this.blocks % 2 === 0) {
+      this.port.postMessage({ played: this.played, underruns: this.underruns });
+    }
+    return true;
+  }
+}
+registerProcessor('bbsintro-speaker', Speaker);
+`;
+
+// Where a FramePicture lies in the module's memory.
+function readPicture(module, at) {
+  const words = module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
+  return { width: words[0], height: words[1], number: words[2], rgba: words[3], rgb: words[4] };
+}
+
+function withString(module, text, use) {
+  const bytes = new TextEncoder().encode(text + '\0');
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  try {
+    return use(at);
+  } finally {
+    module._free(at);
+  }
+}
+
+function cString(module, at) {
+  const bytes = module.HEAPU8;
+  let end = at;
+  while (bytes[end]) ++end;
+  return new TextDecoder().decode(bytes.subarray(at, end));
+}
+
+// The picture on the page: each frame at its own size, scaled up by whole
+// pixels to at least the canvas's size, then smoothly down to it, so every
+// frame pixel keeps sharp edges at any size and the box keeps 4:3.
+class View {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.frame = document.createElement('canvas');
+    this.large = document.createElement('canvas');
+    this.shown = null;
+    new ResizeObserver(() => this.fit()).observe(canvas);
+    this.fit();
+  }
+
+  fit() {
+    const box = this.canvas.getBoundingClientRect();
+    const width = Math.max(1, Math.round(box.width * devicePixelRatio));
+    const height = Math.max(1, Math.round(box.height * devicePixelRatio));
+    if (width === this.canvas.width && height === this.canvas.height) return;
+    this.canvas.width = width;
+    this.canvas.height = height;
+    this.context.fillStyle = '#000';
+    this.context.fillRect(0, 0, width, height);
+    if (this.shown) this.present();
+  }
+
+  show(module, picture) {
+    const { width, height, rgba } = picture;
+    if (this.frame.width !== width || this.frame.height !== height) {
+      this.frame.width = width;
+      this.frame.height = height;
+    }
+    const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, rgba, width * height * 4);
+    this.frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    this.shown = picture;
+    this.present();
+  }
+
+  present() {
+    const { width, height } = this.frame;
+    const scale = Math.max(1, Math.ceil(Math.max(this.canvas.width / width,
+                                                 this.canvas.height / height)));
+    if (this.large.width !== width * scale || this.large.height !== height * scale) {
+      this.large.width = width * scale;
+      this.large.height = height * scale;
+    }
+    const large = this.large.getContext('2d');
+    large.imageSmoothingEnabled = false;
+    large.drawImage(this.frame, 0, 0, this.large.width, this.large.height);
+    this.context.imageSmoothingEnabled = true;
+    this.context.imageSmoothingQuality = 'low';
+    this.context.drawImage(this.large, 0, 0, this.canvas.width, this.canvas.height);
+  }
+}
+
+// How often the display refreshes, from the times of its last refreshes.
+class RefreshMeter {
+  constructor() { this.last = 0; this.gaps = []; }
+  note(time) {
+    if (this.last) {
+      this.gaps.push(time - this.last);
+      if (this.gaps.length > 31) this.gaps.shift();
+    }
+    this.last = time;
+  }
+  get period() {
+    if (this.gaps.length < 3) return 1000 / 60;
+    const sorted = [...this.gaps].sort((a, b) => a - b);
+    return sorted[sorted.length >> 1];
+  }
+}
+
+// Keys the browser keeps for itself.
+function browserKey(e) {
+  if (['F5', 'F11', 'F12', 'Tab'].includes(e.code)) return true;
+  return (e.ctrlKey || e.metaKey) && ['KeyR', 'KeyW', 'KeyT', 'KeyN', 'KeyQ', 'Tab'].includes(e.code);
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else {
+    document.documentElement.requestFullscreen().catch(() => {});
+  }
+}
+
+async function runPage() {
+  const $ = (id) => document.getElementById(id);
+  const prompt = $('prompt');
+  const buttons = { stop: $('break'), again: $('again'), full: $('full') };
+  const status = {
+    state: 'loading', frame: 0, framesDrawn: 0, code: null, firstFrameAt: null,
+    audio: { rate: 0, made: 0, played: 0, underruns: 0 },
+  };
+  window.bbsintro = status;
+
+  const module = await createBbsintro();
+  const view = new View($('picture'));
+  const refresh = new RefreshMeter();
+  const params = new URLSearchParams(location.search);
+
+  const draw = (at) => {
+    const picture = readPicture(module, at);
+    view.show(module, picture);
+    status.frame = picture.number;
+    status.framesDrawn++;
+    if (status.firstFrameAt === null) status.firstFrameAt = performance.now();
+  };
+
+  buttons.full.addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullscreen(); });
+  buttons.stop.addEventListener('click', (e) => { e.currentTarget.blur(); module._bbs_ctrl_break(); });
+  const ended = (code) => {
+    status.code = code;
+    status.state = 'ended';
+    buttons.stop.hidden = true;
+    buttons.again.hidden = false;
+  };
+
+  if (params.has('keys')) {
+    runEmulated(module, params, status, draw, ended, prompt);
+    return;
+  }
+
+  // Live: the show in real time, its timer on the sound the speaker plays.
+  let audio = null, speaker = null, start = 0, live = false, started = false;
+  const resume = () => {
+    const wake = module.bbsResume;
+    module.bbsResume = null;
+    if (wake) wake();
+  };
+  const pump = () => {
+    if (live && module._bbs_live_advance(performance.now() - start)) resume();
+  };
+  const makeSound = (count) => {
+    const at = module._bbs_live_sound(count) >> 1;
+    status.audio.made += count;
+    return module.HEAP16.subarray(at, at + count);
+  };
+  const feed = (played) => {
+    const count = played + kLeadSamples - status.audio.made;
+    if (count < 128) return;
+    const samples = makeSound(count);
+    const floats = new Float32Array(count);
+    for (let i = 0; i < count; ++i) floats[i] = samples[i] / 32768;
+    speaker.port.postMessage(floats, [floats.buffer]);
+  };
+  const onFrame = (time) => {
+    requestAnimationFrame(onFrame);
+    refresh.note(time);
+    if (!live && status.state !== 'ended') return;
+    if (live) {
+      module._bbs_live_follow_display(time - start, refresh.period);
+      // Without a speaker the wall clock moves the timer.
+      if (!speaker) makeSound(Math.max(0, Math.floor((performance.now() - start) * kSampleRate / 1000) - status.audio.made));
+      pump();
+    }
+    const at = module._bbs_live_frame();
+    if (at) draw(at);
+  };
+  requestAnimationFrame(onFrame);
+
+  const openSpeaker = async () => {
+    try {
+      audio = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
+      const url = URL.createObjectURL(new Blob([kSpeaker], { type: 'text/javascript' }));
+      await audio.audioWorklet.addModule(url);
+      URL.revokeObjectURL(url);
+      speaker = new AudioWorkletNode(audio, 'bbsintro-speaker',
+                                     { numberOfInputs: 0, outputChannelCount: [1] });
+      speaker.connect(audio.destination);
+      speaker.port.onmessage = (e) => {
+        status.audio.played = e.data.played;
+        status.audio.underruns = e.data.underruns;
+        if (started) feed(e.data.played);
+        pump();
+      };
+      status.audio.rate = audio.sampleRate;
+      await audio.resume();
+    } catch (error) {
+      console.warn('bbsintro: no sound (' + error + '); the show runs without it');
+      speaker = null;
+    }
+  };
+
+  const startShow = () => {
+    prompt.hidden = true;
+    buttons.again.hidden = true;
+    buttons.stop.hidden = false;
+    status.state = 'running';
+    status.code = null;
+    status.audio.made = status.audio.played;
+    module.bbsOnEnd = (code) => { live = false; ended(code); };
+    start = performance.now();
+    live = started = true;
+    if (speaker) feed(status.audio.played);
+    module._bbs_live_start();
+  };
+
+  buttons.again.addEventListener('click', (e) => { e.currentTarget.blur(); startShow(); });
+  let starting = false;
+  const begin = async () => {
+    if (starting || status.state !== 'start') return;
+    starting = true;
+    await openSpeaker();
+    startShow();
+  };
+  prompt.innerHTML = 'C:\\&gt;INTRO\nPress any key or click to start<span class="cursor">_</span>';
+  $('stage').addEventListener('click', begin);
+  status.state = 'start';
+
+  window.addEventListener('keydown', (e) => {
+    if (browserKey(e)) return;
+    if (e.code === 'Enter' && e.altKey) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (status.state === 'start') {
+      if (['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) return;
+      e.preventDefault();
+      begin();
+      return;
+    }
+    if (!live) return;
+    if ((e.code === 'Pause' || e.code === 'ScrollLock') && e.ctrlKey) {
+      e.preventDefault();
+      module._bbs_ctrl_break();
+      return;
+    }
+    const taken = withString(module, e.code, (code) => withString(module, e.key, (key) =>
+      module._bbs_page_key(code, key, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0)));
+    if (taken) e.preventDefault();
+  });
+}
+
+// A key script on the emulated clock: the same frames and samples as the
+// headless program gives for it.
+function runEmulated(module, params, status, draw, ended, prompt) {
+  const stopAt = Number(params.get('stop') || 0);
+  const record = params.has('record');
+  const frames = [];
+  const channel = new MessageChannel();
+  let next = null;
+  channel.port1.onmessage = () => next();
+  const later = (resume) => { next = resume; channel.port2.postMessage(0); };
+  const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+
+  module.bbsOnFrame = (at, resume) => {
+    draw(at);
+    const picture = readPicture(module, at);
+    const held = picture.number === stopAt;
+    const go = () => {
+      if (held) {
+        status.state = 'stopped';
+      } else {
+        later(resume);
+      }
+    };
+    if (!record) return go();
+    const rgb = module.HEAPU8.slice(picture.rgb, picture.rgb + picture.width * picture.height * 3);
+    crypto.subtle.digest('SHA-256', rgb).then((digest) => {
+      frames.push({ number: picture.number, sha: hex(digest) });
+      go();
+    });
+  };
+  module.bbsOnEnd = (code) => {
+    const count = module._bbs_emulated_sample_count();
+    const at = module._bbs_emulated_samples();
+    const samples = module.HEAPU8.slice(at, at + count * 2);
+    crypto.subtle.digest('SHA-256', samples).then((digest) => {
+      status.run = { code, frames, samples: count, soundSha: hex(digest) };
+      ended(code);
+    });
+  };
+  prompt.hidden = true;
+  status.state = 'running';
+  const maxSeconds = Number(params.get('max-seconds') || 600);
+  const error = withString(module, params.get('keys'), (at) => module._bbs_emulated_start(at, maxSeconds));
+  if (error) {
+    status.state = 'error';
+    status.error = cString(module, error);
+    prompt.hidden = false;
+    prompt.textContent = 'C:\\>INTRO\n' + status.error;
+  }
+}
+
+if (typeof document !== 'undefined') runPage();
