@@ -1,0 +1,48 @@
+// Draws a logo screen as the show's text mode shows it and writes the picture
+// as a PNG: the colour-code writer on a window cleared in light grey on black,
+// rendered as the monitor shows text, without the cursor. The converters'
+// tests hold it against what an independent ANSI renderer draws.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/display/frame_renderer.h"
+#include "host/outputs/png_writer.h"
+#include "logo/colour_code_writer.h"
+#include "machine/console.h"
+#include "machine/display_adapter.h"
+#include "machine/pc.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: render_logo_screen SCREEN.cct OUTPUT.png\n");
+    return 2;
+  }
+  std::ifstream file(argv[1], std::ios::binary);
+  const std::vector<std::uint8_t> text((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
+  if (!file.good() && !file.eof()) {
+    std::fprintf(stderr, "%s: cannot read the file\n", argv[1]);
+    return 1;
+  }
+  machine::Pc pc{machine::Pc::TimeBase::kVirtual};
+  machine::PcScope scope{pc};
+  machine::SetVideoMode(3);
+  machine::SetBackground(0);
+  machine::SetForeground(7);
+  logo::WriteColourCoded(text);
+
+  machine::Frame frame;
+  pc.vga().Capture(frame);
+  frame.cursor_start = 0x20;  // the cursor is the console's, not the art's
+  host::RgbImage image;
+  host::RenderFrame(frame, image);
+  const std::string error = host::WritePng(argv[2], image);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
