@@ -9,6 +9,7 @@ at their exact sizes (the build checks them again): LogoScreenA ends on line
 usage: make_logo_screens.py
 """
 import os
+import sys
 
 import block_font
 from colour_coded import Canvas, encode, fit
@@ -159,17 +160,40 @@ def screen_b():
     return body, slots, ends
 
 
-def main():
+def screens():
+    """{file name: bytes} of the two screens."""
+    made = {}
     for name, make, size, tail in (
         ("logo_screen_a", screen_a, 2903, b"\x00"),
         ("logo_screen_b", screen_b, 1924, b""),
     ):
         body, slots, ends = make()
-        text = fit(body, slots, ends, size)
-        with open(os.path.join(OUT, name + ".cct"), "wb") as f:
-            f.write(text + tail)
-        print("%s: %d bytes, %d before padding" % (name, len(text + tail), len(body) + 1))
+        made[name + ".cct"] = fit(body, slots, ends, size) + tail
+    return made
+
+
+def main():
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.stderr.write("usage: make_logo_screens.py [--check]\n")
+        return 2
+    stale = []
+    for name, text in screens().items():
+        path = os.path.join(OUT, name)
+        if check:
+            with open(path, "rb") as f:
+                if f.read() != text:
+                    stale.append(path)
+            continue
+        with open(path, "wb") as f:
+            f.write(text)
+        print("%s: %d bytes" % (name, len(text)))
+    if check:
+        for path in stale:
+            print("%s: not what tools/logos/make_logo_screens.py makes" % path)
+        print("logo screens: %s" % ("stale" if stale else "up to date"))
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -15,6 +15,7 @@ usage: make_scene_picture.py
 import math
 import os
 import random
+import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -321,7 +322,8 @@ def assign_indices(levels, labels):
     return index_of
 
 
-def main():
+def make():
+    """The picture (pixel values are DAC indices) and the palette table's text."""
     rng = random.Random(1994)
     fine = {}
     for word, box in LINES:
@@ -343,15 +345,42 @@ def main():
     px = picture.load()
     for key, k in zip(keys, labels):
         px[key] = index_of[k]
-    picture.save(os.path.join(OUT, "scene_picture.png"), optimize=True)
 
-    with open(os.path.join(OUT, "scene_palette.txt"), "w") as f:
-        f.write("# The picture's colours: DAC index, then R G B as 6-bit intensities.\n")
-        f.write("# Made by tools/picture/make_scene_picture.py.\n")
-        for k in sorted(range(len(levels)), key=lambda k: index_of[k]):
-            f.write("%3d %2d %2d %2d\n" % ((index_of[k],) + levels[k]))
-    print("%d lit pixels, %d colours" % (len(pixels), len(set(levels))))
+    table = "# The picture's colours: DAC index, then R G B as 6-bit intensities.\n"
+    table += "# Made by tools/picture/make_scene_picture.py.\n"
+    for k in sorted(range(len(levels)), key=lambda k: index_of[k]):
+        table += "%3d %2d %2d %2d\n" % ((index_of[k],) + levels[k])
+    return picture, table, len(pixels), len(set(levels))
+
+
+def main():
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.stderr.write("usage: make_scene_picture.py [--check]\n")
+        return 2
+    picture, table, lit, colours = make()
+    picture_path = os.path.join(OUT, "scene_picture.png")
+    table_path = os.path.join(OUT, "scene_palette.txt")
+    if not check:
+        picture.save(picture_path, optimize=True)
+        with open(table_path, "w") as f:
+            f.write(table)
+        print("%d lit pixels, %d colours" % (lit, colours))
+        return 0
+    # The PNG is compared as pixels and colours: its bytes depend on the encoder.
+    stale = []
+    committed = Image.open(picture_path)
+    if committed.mode != "P" or list(committed.getdata()) != list(picture.getdata()) or \
+            committed.getpalette()[:768] != picture.getpalette()[:768]:
+        stale.append(picture_path)
+    with open(table_path) as f:
+        if f.read() != table:
+            stale.append(table_path)
+    for path in stale:
+        print("%s: not what tools/picture/make_scene_picture.py makes" % path)
+    print("scene picture: %s" % ("stale" if stale else "up to date"))
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
