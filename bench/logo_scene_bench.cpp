@@ -8,6 +8,7 @@
 #include "logo/logo_scene.h"
 #include "machine/console.h"
 #include "machine/display_adapter.h"
+#include "machine/key_words.h"
 #include "machine/pc.h"
 
 namespace {
@@ -21,7 +22,7 @@ void BM_LogoSceneTenSeconds(benchmark::State& state) {
   std::int64_t frames = pc.frames_shown();
   for (auto _ : state) {
     const machine::Nanos start = pc.clock().Now();
-    pc.ScheduleKeys({{start + 10 * machine::kNanosPerSecond, false, 0x3920}});
+    pc.ScheduleKeys({{start + 10 * machine::kNanosPerSecond, false, machine::kKeySpace}});
     logo::LogoScene();
     pc.keyboard().Clear();
     emulated += pc.clock().Now() - start;

@@ -14,6 +14,7 @@
 #include "host/show_runner.h"
 #include "host/window/audio_output.h"
 #include "machine/display_timing.h"
+#include "machine/key_words.h"
 #include "machine/music_player.h"
 #include "machine/opl_sound_card.h"
 #include "resources/resources.h"
@@ -25,7 +26,7 @@ using machine::kNanosPerMs;
 using machine::kNanosPerSecond;
 using machine::Nanos;
 
-constexpr std::uint16_t kSpace = 0x3920;
+constexpr std::uint16_t kSpace = machine::kKeySpace;
 const std::vector<machine::ScheduledKey> kSceneKeys = {{1 * kNanosPerSecond, false, kSpace},
                                                        {3 * kNanosPerSecond, false, kSpace}};
 
