@@ -115,9 +115,9 @@ int RunHeadless(const Options& options) {
   if (video && video->failed()) return Fail(video->Finish());
 
   std::vector<std::string> errors;
-  if (pngs && !pngs->Finish()) errors.push_back(pngs->error());
+  if (pngs) errors.push_back(pngs->Finish());
   if (card) card->RenderUntil(video ? video->PictureEnd() : pc.clock().Now());
-  if (wav && !wav->Finish()) errors.push_back(wav->error());
+  if (wav) errors.push_back(wav->Finish());
   if (video) errors.push_back(video->Finish());
   if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
   bool failed = false;

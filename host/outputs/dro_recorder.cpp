@@ -1,9 +1,10 @@
 #include "host/outputs/dro_recorder.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+
+#include "host/outputs/atomic_file.h"
+#include "host/outputs/little_endian.h"
 
 namespace host {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 constexpr std::size_t kMaxRegisters = 0x80 - 2;
 // A short delay is 1 to 256 ms, a long one 256 ms times 1 to 256.
 constexpr std::int64_t kShortDelayMax = 256;
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back(v >> 8 & 0xFF);
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 }  // namespace
 
@@ -68,10 +60,10 @@ std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, ma
 
   std::vector<std::uint8_t> file;
   for (char c : std::string_view("DBRAWOPL")) file.push_back(static_cast<std::uint8_t>(c));
-  Put16(file, 2);  // version 2.0
-  Put16(file, 0);
-  Put32(file, static_cast<std::uint32_t>(data.size() / 2));  // pairs
-  Put32(file, static_cast<std::uint32_t>(now_ms));
+  AppendLe16(file, 2);  // version 2.0
+  AppendLe16(file, 0);
+  AppendLe32(file, static_cast<std::uint32_t>(data.size() / 2));  // pairs
+  AppendLe32(file, static_cast<std::uint32_t>(now_ms));
   file.push_back(0);  // an OPL2
   file.push_back(0);  // commands and data interleaved
   file.push_back(0);  // not compressed
@@ -96,17 +88,10 @@ std::string DroRecorder::Save(const std::string& path, machine::Nanos length) co
   std::string error;
   const std::vector<std::uint8_t> bytes = EncodeDro(writes_, length, error);
   if (!error.empty()) return path + ": " + error;
-  const std::string partial = path + ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (!file) return path + ": cannot write there: " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(partial.c_str());
-    return path + ": " + reason;
-  }
-  return "";
+  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
+  if (!file) return error;
+  file->Write(bytes);
+  return file->Commit();
 }
 
 }  // namespace host

@@ -33,7 +33,7 @@ class DroRecorder final : public machine::SoundCard {
 
   const std::vector<RegisterWrite>& writes() const { return writes_; }
   // Writes the capture, `length` long, as a DRO file that appears under its
-  // name only once complete; returns an error message, empty on success.
+  // name only once complete; the failure, empty on success.
   std::string Save(const std::string& path, machine::Nanos length) const;
 
  private:

@@ -59,10 +59,10 @@ void PngSequence::OnFrame(const machine::Frame& frame) {
   changed_.notify_all();
 }
 
-bool PngSequence::Finish() {
+std::string PngSequence::Finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
-  return error_.empty();
+  return error_;
 }
 
 void PngSequence::Work() {

@@ -22,9 +22,9 @@ class PngSequence final : public machine::FrameSink {
   ~PngSequence() override;
 
   void OnFrame(const machine::Frame& frame) override;
-  // Waits for the queue to drain; false if any frame could not be written.
-  bool Finish();
-  const std::string& error() const { return error_; }
+  // Waits for the queue to drain; the first frame's failure, empty if every
+  // frame was written.
+  std::string Finish();
 
  private:
   explicit PngSequence(std::string dir);

@@ -2,30 +2,32 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <utility>
+#include <memory>
+
+#include "host/outputs/atomic_file.h"
 
 namespace host {
 namespace {
 
-struct PngFile {
-  std::FILE* file = nullptr;
+struct PngWriteStruct {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  ~PngFile() {
+  ~PngWriteStruct() {
     if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (file) std::fclose(file);
   }
 };
 
-// libpng's own handlers print to stderr; the caller reports the failure once,
-// with the system's reason, which the failing write left in errno.
-thread_local int write_errno = 0;
+// libpng's bytes go through the file, which keeps the reason of a failed
+// write; libpng then stops at once.
+void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* file = static_cast<AtomicFile*>(png_get_io_ptr(png));
+  file->Write({data, size});
+  if (file->failed()) png_error(png, "write failed");
+}
+void FlushNothing(png_structp) {}
 
+// libpng's own handlers print to stderr; the failure is told once, by the caller.
 [[noreturn]] void FailQuietly(png_structp png, png_const_charp) {
-  write_errno = errno;
   png_longjmp(png, 1);
 }
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -33,19 +35,18 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 std::string WritePng(const std::string& path, const RgbImage& image) {
-  const std::string partial = path + ".part";
-  PngFile out;
-  out.file = std::fopen(partial.c_str(), "wb");
-  if (!out.file) return partial + ": " + std::strerror(errno);
+  std::string error;
+  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
+  if (!file) return error;
+  PngWriteStruct out;
   out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning);
   if (out.png) out.info = png_create_info_struct(out.png);
-  if (!out.png || !out.info) return "out of memory writing " + path;
-  errno = write_errno = 0;
+  if (!out.png || !out.info) return path + ": out of memory";
   if (setjmp(png_jmpbuf(out.png))) {
-    std::remove(partial.c_str());
-    return path + ": " + (write_errno ? std::strerror(write_errno) : "cannot write the PNG");
+    file->Fail("cannot write the PNG");
+    return file->Commit();
   }
-  png_init_io(out.png, out.file);
+  png_set_write_fn(out.png, file.get(), WriteBytes, FlushNothing);
   // Frames are flat colour; light compression keeps headless runs fast.
   png_set_compression_level(out.png, 3);
   png_set_filter(out.png, 0, PNG_FILTER_SUB);
@@ -56,22 +57,7 @@ std::string WritePng(const std::string& path, const RgbImage& image) {
     png_write_row(out.png, image.pixels.data() + static_cast<std::size_t>(y) * image.width * 3);
   }
   png_write_end(out.png, nullptr);
-  std::FILE* file = std::exchange(out.file, nullptr);
-  if (std::fflush(file) != 0 || std::ferror(file)) {
-    std::string error = path + ": " + std::strerror(errno);
-    std::fclose(file);
-    std::remove(partial.c_str());
-    return error;
-  }
-  if (std::fclose(file) != 0) {
-    std::remove(partial.c_str());
-    return path + ": " + std::strerror(errno);
-  }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    return path + ": " + std::strerror(errno);
-  }
-  return {};
+  return file->Commit();
 }
 
 }  // namespace host

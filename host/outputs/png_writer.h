@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Writes an RGB image as a PNG file; returns an error message, empty on success.
-// The file appears under its name only once it is complete.
+// Writes an RGB image as a PNG file, which appears under its name only once it
+// is complete; the failure, "PATH: REASON", or empty on success.
 std::string WritePng(const std::string& path, const RgbImage& image);
 
 }  // namespace host

@@ -1,12 +1,7 @@
 #include "host/outputs/video_encoder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
@@ -52,31 +47,24 @@ std::string LastLine(std::string text) {
 }  // namespace
 
 std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path, std::string& error) {
-  const std::string partial = path + ".part";
-  const int probe = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (probe < 0) {
-    error = path + ": cannot write there: " + std::strerror(errno);
-    return nullptr;
-  }
-  close(probe);
+  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
+  if (!file) return nullptr;
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
   int code = 0;
   // Stopped at its first error: after a failed write ffmpeg reads neither
   // pipe to the end yet waits for both, while our writers wait for it.
-  auto ffmpeg =
-      PipedCommand::Start(FfmpegCommand(partial), {kPictureInput, kSoundInput}, error, code, true);
+  auto ffmpeg = PipedCommand::Start(FfmpegCommand(file->temporary()), {kPictureInput, kSoundInput},
+                                    error, code, true);
   if (!ffmpeg) {
-    std::remove(partial.c_str());
     if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
     return nullptr;
   }
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(path, partial, std::move(ffmpeg)));
+  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(file), std::move(ffmpeg)));
 }
 
-VideoEncoder::VideoEncoder(std::string path, std::string partial,
-                           std::unique_ptr<PipedCommand> ffmpeg)
-    : path_(std::move(path)), partial_(std::move(partial)), ffmpeg_(std::move(ffmpeg)) {
+VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedCommand> ffmpeg)
+    : file_(std::move(file)), ffmpeg_(std::move(ffmpeg)) {
   picture_writer_ = std::thread([this] { WritePictures(); });
   sound_writer_ = std::thread([this] { WriteSound(); });
 }
@@ -85,8 +73,8 @@ VideoEncoder::~VideoEncoder() {
   if (!finished_) {
     ffmpeg_->Kill();
     Stop();
+    // Gone before its file is.
     ffmpeg_.reset();
-    std::remove(partial_.c_str());
   }
 }
 
@@ -206,19 +194,15 @@ std::string VideoEncoder::Finish() {
   Stop();
   const int status = ffmpeg_->Wait();
   finished_ = true;
-  std::string error;
   // ffmpeg can end with exit code 0 when it could not write the file (a full
   // disk, a file-size limit); at its log level anything it says is an error.
   const std::string said = LastLine(ffmpeg_->Errors());
   if (failed_ || status != 0 || !said.empty()) {
-    error = path_ + ": the video encoder (ffmpeg) failed" +
-            (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
-            (said.empty() ? "" : ": " + said);
-  } else if (std::rename(partial_.c_str(), path_.c_str()) != 0) {
-    error = path_ + ": " + std::strerror(errno);
+    file_->Fail("the video encoder (ffmpeg) failed" +
+                (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
+                (said.empty() ? "" : ": " + said));
   }
-  if (!error.empty()) std::remove(partial_.c_str());
-  return error;
+  return file_->Commit();
 }
 
 }  // namespace host

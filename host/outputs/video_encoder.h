@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
 #include "machine/opl_sound_card.h"
 #include "machine/pc.h"
@@ -47,17 +48,17 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   // Where the picture ends: after the last frame given.
   machine::Nanos PictureEnd() const;
   // Ends the sound where the picture ends (cut, or made up with silence),
-  // waits for ffmpeg and puts the file in place; an error message, empty
-  // on success.
+  // waits for ffmpeg and puts the file in place; the failure, empty on
+  // success.
   std::string Finish();
 
  private:
-  VideoEncoder(std::string path, std::string partial, std::unique_ptr<PipedCommand> ffmpeg);
+  VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedCommand> ffmpeg);
   void WritePictures();
   void WriteSound();
   void Stop();
 
-  std::string path_, partial_;
+  std::unique_ptr<AtomicFile> file_;
   std::unique_ptr<PipedCommand> ffmpeg_;
   std::function<void()> on_failure_;
   std::atomic<bool> failed_{false};  // ffmpeg stopped taking data

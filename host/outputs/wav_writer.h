@@ -1,38 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "host/outputs/atomic_file.h"
 #include "machine/opl_sound_card.h"
 
 namespace host {
 
-// Writes the sound card's output as a 16-bit PCM mono WAV file. The file
-// appears under its name only once complete; until then it is written beside
-// it under a temporary name.
+// Writes the sound card's output as a 16-bit PCM mono WAV file, which appears
+// under its name only once complete.
 class WavWriter final : public machine::SampleSink {
  public:
   static std::unique_ptr<WavWriter> Open(const std::string& path, int sample_rate,
                                          std::string& error);
-  ~WavWriter() override;
 
   void OnSamples(std::span<const std::int16_t> samples) override;
-  // Completes the header and puts the file in place; false on any error.
-  bool Finish();
-  const std::string& error() const { return error_; }
+  // Completes the header and puts the file in place; the failure, empty on
+  // success.
+  std::string Finish();
 
  private:
-  WavWriter(std::string path, std::string temporary, std::FILE* file, int sample_rate);
-  void Fail(const std::string& what);
+  WavWriter(std::unique_ptr<AtomicFile> file, int sample_rate);
 
-  std::string path_, temporary_;
-  std::FILE* file_;
+  std::unique_ptr<AtomicFile> file_;
   int sample_rate_;
   std::uint64_t data_bytes_ = 0;
-  std::string error_;
+  std::vector<std::uint8_t> bytes_;  // the samples as the file has them
 };
 
 }  // namespace host

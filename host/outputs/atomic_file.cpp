@@ -1,0 +1,85 @@
+#include "host/outputs/atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+namespace {
+
+// Unique to this process and this file, so that neither another run nor
+// another output of this one writes the same temporary file.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned> made{0};
+  return path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
+}  // namespace
+
+std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
+  std::string temporary = TemporaryName(path);
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = path + ": cannot write there: " + std::strerror(errno);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    error = path + ": cannot write there: " + std::strerror(errno);
+    close(fd);
+    unlink(temporary.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<AtomicFile>(new AtomicFile(path, std::move(temporary), file));
+}
+
+AtomicFile::AtomicFile(std::string path, std::string temporary, std::FILE* file)
+    : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
+
+AtomicFile::~AtomicFile() {
+  if (file_) std::fclose(file_);
+  if (!committed_) unlink(temporary_.c_str());
+}
+
+void AtomicFile::Fail(const std::string& reason) {
+  if (error_.empty()) error_ = path_ + ": " + reason;
+}
+
+void AtomicFile::FailWithErrno(const char* what) {
+  Fail(std::string(what) + ": " + std::strerror(errno));
+}
+
+void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+  if (failed() || !file_) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    FailWithErrno("cannot write");
+  }
+}
+
+void AtomicFile::WriteAt(long offset, std::span<const std::uint8_t> bytes) {
+  if (failed() || !file_) return;
+  if (std::fseek(file_, offset, SEEK_SET) != 0) {
+    FailWithErrno("cannot write");
+    return;
+  }
+  Write(bytes);
+}
+
+std::string AtomicFile::Commit() {
+  // No fsync: a frame sequence would wait for the disk thousands of times, and
+  // what is promised is for runs that fail or stop, not for the system.
+  if (file_ && !failed() && std::fflush(file_) != 0) FailWithErrno("cannot write");
+  if (file_ && std::fclose(file_) != 0) FailWithErrno("cannot write");
+  file_ = nullptr;
+  if (!failed() && !committed_ && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    FailWithErrno("cannot put the file in place");
+  }
+  if (!failed()) committed_ = true;
+  if (failed()) unlink(temporary_.c_str());
+  return error_;
+}
+
+}  // namespace host
