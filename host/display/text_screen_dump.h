@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
+#include "machine/pc.h"
 #include "machine/vga.h"
 
 namespace host {
@@ -9,5 +11,12 @@ namespace host {
 // The text screen as the program left it, for the terminal it was started
 // from: code page 437 as UTF-8, optionally with ANSI colours.
 std::string DumpTextScreen(const machine::Vga& vga, bool ansi_colours);
+
+// What every front-end leaves on the terminal after a run: the text screen of
+// a program that exited, on `out` (standard output), in colour when `out` is a terminal; nothing
+// for a machine switched off or left in graphics mode. The failure to write
+// it, empty on success.
+std::string PrintLastScreen(const machine::ProgramEnd& end, const machine::Vga& vga,
+                            std::FILE* out);
 
 }  // namespace host

@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
 
 #include "host/display/text_screen_dump.h"
+#include "host/failure.h"
 #include "host/headless/progress_line.h"
 #include "host/outputs/dro_recorder.h"
 #include "host/outputs/png_sequence.h"
@@ -36,11 +35,6 @@ class SampleFanOut final : public machine::SampleSink {
  private:
   std::vector<machine::SampleSink*> sinks_;
 };
-
-int Fail(const std::string& error) {
-  std::fprintf(stderr, "bbsintro: %s\n", error.c_str());
-  return 1;
-}
 
 // A file output that names a directory would otherwise fail only when the
 // finished file is put in place, after the whole run.
@@ -126,7 +120,7 @@ int RunHeadless(const Options& options) {
     Fail(e);
     failed = true;
   }
-  if (failed) return 1;
+  if (failed) return kFailed;
   if (end.reason == machine::ProgramEnd::Reason::kTimeLimit) {
     std::fprintf(stderr,
                  "bbsintro: still waiting for a key after %g emulated seconds; giving up "
@@ -134,15 +128,8 @@ int RunHeadless(const Options& options) {
                  options.max_seconds);
     return end.code;
   }
-  if (pc.vga().Mode() != 0x13) {
-    std::fputs(DumpTextScreen(pc.vga(), isatty(STDOUT_FILENO)).c_str(), stdout);
-    if (std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "bbsintro: cannot write the last screen to standard output: %s\n",
-                   std::strerror(errno));
-      return 1;
-    }
-  }
-  return end.code;
+  error = PrintLastScreen(end, pc.vga(), stdout);
+  return error.empty() ? end.code : Fail(error);
 }
 
 }  // namespace host

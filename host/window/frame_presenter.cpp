@@ -41,10 +41,12 @@ SDL_Rect FourByThree(int width, int height) {
 }
 
 std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, std::string& error) {
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer && !RendersInSoftware(renderer)) return std::make_unique<GpuPresenter>(renderer);
-  if (renderer) SDL_DestroyRenderer(renderer);
+  SdlRenderer renderer(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (renderer && !RendersInSoftware(renderer.get())) {
+    return std::make_unique<GpuPresenter>(std::move(renderer));
+  }
+  renderer.reset();
   // Left to itself, SDL would back the surface with a renderer again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) {

@@ -2,22 +2,16 @@
 
 namespace host {
 
-GpuPresenter::~GpuPresenter() {
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  if (native_) SDL_DestroyTexture(native_);
-  SDL_DestroyRenderer(renderer_);
-}
-
-SDL_Texture* GpuPresenter::Fit(SDL_Texture*& texture, int access, int width, int height,
+SDL_Texture* GpuPresenter::Fit(SdlTexture& texture, int access, int width, int height,
                                SDL_ScaleMode scale_mode) {
   int w = 0, h = 0;
-  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  if (texture) SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
   if (!texture || w != width || h != height) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, access, width, height);
-    if (texture) SDL_SetTextureScaleMode(texture, scale_mode);
+    texture.reset();
+    texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24, access, width, height));
+    if (texture) SDL_SetTextureScaleMode(texture.get(), scale_mode);
   }
-  return texture;
+  return texture.get();
 }
 
 void GpuPresenter::Present(const RgbImage& image) {
@@ -26,24 +20,24 @@ void GpuPresenter::Present(const RgbImage& image) {
   if (native) SDL_UpdateTexture(native, nullptr, image.pixels.data(), image.width * 3);
 
   int w, h;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   const SDL_Rect area = FourByThree(w, h);
   SDL_Texture* shown = native;
-  if (native && SDL_RenderTargetSupported(renderer_)) {
+  if (native && SDL_RenderTargetSupported(renderer_.get())) {
     const int across = (area.w + image.width - 1) / image.width;
     const int down = (area.h + image.height - 1) / image.height;
     SDL_Texture* enlarged = Fit(enlarged_, SDL_TEXTUREACCESS_TARGET, image.width * across,
                                 image.height * down, SDL_ScaleModeLinear);
-    if (enlarged && SDL_SetRenderTarget(renderer_, enlarged) == 0) {
-      SDL_RenderCopy(renderer_, native, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
+    if (enlarged && SDL_SetRenderTarget(renderer_.get(), enlarged) == 0) {
+      SDL_RenderCopy(renderer_.get(), native, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_.get(), nullptr);
       shown = enlarged;
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (shown) SDL_RenderCopy(renderer_, shown, nullptr, &area);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  if (shown) SDL_RenderCopy(renderer_.get(), shown, nullptr, &area);
+  SDL_RenderPresent(renderer_.get());
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "host/window/frame_presenter.h"
+#include "host/window/sdl_handles.h"
 
 namespace host {
 
@@ -12,20 +13,19 @@ namespace host {
 // linearly into the area, so edges stay sharp at any window size.
 class GpuPresenter final : public FramePresenter {
  public:
-  explicit GpuPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~GpuPresenter() override;
+  explicit GpuPresenter(SdlRenderer renderer) : renderer_(std::move(renderer)) {}
 
   void Present(const RgbImage& image) override;
   void Invalidate() override {}  // every Present draws it all
   bool SyncedToDisplay() const override { return true; }
 
  private:
-  SDL_Texture* Fit(SDL_Texture*& texture, int access, int width, int height,
+  SDL_Texture* Fit(SdlTexture& texture, int access, int width, int height,
                    SDL_ScaleMode scale_mode);
 
-  SDL_Renderer* renderer_;
-  SDL_Texture* native_ = nullptr;
-  SDL_Texture* enlarged_ = nullptr;
+  SdlRenderer renderer_;
+  // Made by the renderer, and so gone before it.
+  SdlTexture native_, enlarged_;
 };
 
 }  // namespace host

@@ -2,10 +2,6 @@
 
 namespace host {
 
-SurfacePresenter::~SurfacePresenter() {
-  if (staging_) SDL_FreeSurface(staging_);
-}
-
 void SurfacePresenter::Present(const RgbImage& image) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
@@ -29,15 +25,15 @@ void SurfacePresenter::Present(const RgbImage& image) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     if (!staging_ || staging_->w != area.w || staging_->h != area.h) {
-      if (staging_) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      staging_.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
       if (!staging_) return;
     }
     bands = scaler_.Scale(image, staging_->pixels, area.w, area.h, staging_->pitch);
     for (const SharpScaler::Band& band : bands) {
       SDL_Rect from{0, band.first, area.w, band.end - band.first};
       SDL_Rect to{area.x, area.y + band.first, area.w, band.end - band.first};
-      SDL_BlitSurface(staging_, &from, surface, &to);
+      SDL_BlitSurface(staging_.get(), &from, surface, &to);
     }
   }
   // Only what changed goes to the window system.

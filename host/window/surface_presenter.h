@@ -4,6 +4,7 @@
 
 #include "host/display/sharp_scaler.h"
 #include "host/window/frame_presenter.h"
+#include "host/window/sdl_handles.h"
 
 namespace host {
 
@@ -12,7 +13,6 @@ namespace host {
 class SurfacePresenter final : public FramePresenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
-  ~SurfacePresenter() override;
 
   void Present(const RgbImage& image) override;
   void Invalidate() override { surface_ = nullptr; }
@@ -23,7 +23,7 @@ class SurfacePresenter final : public FramePresenter {
   SDL_Surface* surface_ = nullptr;  // the window's, as last seen
   int width_ = 0, height_ = 0;
   SharpScaler scaler_;
-  SDL_Surface* staging_ = nullptr;  // for surfaces that are not 32 bits a pixel
+  SdlSurface staging_;  // for surfaces that are not 32 bits a pixel
 };
 
 }  // namespace host
