@@ -6,6 +6,7 @@
 # Usage: window_last_screen.sh BBSINTRO WORKDIR
 set -u
 bbsintro=$1 work=$2
+suppressions=$(dirname "$(realpath "$0")")/system_leaks.supp
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "no $tool here; skipped"; exit 77; }
 done
@@ -20,6 +21,7 @@ for ((i = 0; i < 100; i++)); do
 done
 [[ -s display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(<display) SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$suppressions
 
 # Runs the window with standard output on $1, pressing space until it ends.
 windowed_run() {
