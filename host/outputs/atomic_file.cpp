@@ -1,6 +1,7 @@
 #include "host/outputs/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +21,12 @@ std::string TemporaryName(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
+  // A device or a pipe would be replaced by the rename, the node itself lost.
+  struct stat target {};
+  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    error = path + ": cannot write there: not a regular file";
+    return nullptr;
+  }
   std::string temporary = TemporaryName(path);
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {

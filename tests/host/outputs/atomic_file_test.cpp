@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +130,14 @@ TEST_F(AtomicFileTest, TheSystemsFailuresNameTheTargetAndTheReason) {
   EXPECT_FALSE(host::AtomicFile::Create(dir_ / "no_dir" / "out.dro", error));
   EXPECT_EQ(error, (dir_ / "no_dir" / "out.dro").string() +
                        ": cannot write there: No such file or directory");
+
+  // A device or a pipe is never replaced by a regular file.
+  const fs::path pipe = dir_ / "out.wav";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(host::AtomicFile::Create(pipe, error));
+  EXPECT_EQ(error, pipe.string() + ": cannot write there: not a regular file");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  fs::remove(pipe);
 
   // A directory in the way is found only when the file is put in place.
   const fs::path in_the_way = dir_ / "out.mp4";
