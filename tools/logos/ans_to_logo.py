@@ -35,6 +35,7 @@ def main(argv):
     except ansi_art.ArtError as error:
         sys.stderr.write("%s: %s\n" % (argv[1], error))
         return 1
+    os.makedirs(os.path.dirname(os.path.abspath(argv[2])), exist_ok=True)
     with open(argv[2], "wb") as f:
         f.write(text)
     print("%s: %d bytes" % (argv[2], len(text)))
