@@ -21,6 +21,7 @@ class Speaker extends AudioWorkletProcessor {
     this.played = 0;
     this.underruns = 0;
     this.blocks = 0;
+    this.peak = 0;
     this.port.onmessage = (e) => this.queue.push(e.data);
   }
   process(inputs, outputs) {
@@ -30,6 +31,7 @@ class Speaker extends AudioWorkletProcessor {
       const chunk = this.queue[0];
       const n = Math.min(out.length - i, chunk.length - this.head);
       out.set(chunk.subarray(this.head, this.head + n), i);
+      for (let k = i; k < i + n; ++k) this.peak = Math.max(this.peak, Math.abs(out[k]));
       i += n;
       this.head += n;
       if (this.head === chunk.length) { this.queue.shift(); this.head = 0; }
@@ -40,7 +42,7 @@ class Speaker extends AudioWorkletProcessor {
     }
     this.played += i;
     if (++this.blocks % 2 === 0) {
-      this.port.postMessage({ played: this.played, underruns: this.underruns });
+      this.port.postMessage({ played: this.played, underruns: this.underruns, peak: this.peak });
     }
     return true;
   }
@@ -73,8 +75,9 @@ function cString(module, at) {
 }
 
 // The picture on the page: each frame at its own size, scaled up by whole
-// pixels to at least the canvas's size, then smoothly down to it, so every
-// frame pixel keeps sharp edges at any size and the box keeps 4:3.
+// pixels to at least the canvas's size, then linearly down to it, so that
+// only the screen pixels on a seam between two frame pixels mix them: sharp
+// at any size, and the box keeps 4:3.
 class View {
   constructor(canvas) {
     this.canvas = canvas;
@@ -112,11 +115,12 @@ class View {
 
   present() {
     const { width, height } = this.frame;
-    const scale = Math.max(1, Math.ceil(Math.max(this.canvas.width / width,
-                                                 this.canvas.height / height)));
-    if (this.large.width !== width * scale || this.large.height !== height * scale) {
-      this.large.width = width * scale;
-      this.large.height = height * scale;
+    // Each way on its own, so neither is ever shrunk by half or more.
+    const across = Math.max(1, Math.ceil(this.canvas.width / width));
+    const down = Math.max(1, Math.ceil(this.canvas.height / height));
+    if (this.large.width !== width * across || this.large.height !== height * down) {
+      this.large.width = width * across;
+      this.large.height = height * down;
     }
     const large = this.large.getContext('2d');
     large.imageSmoothingEnabled = false;
@@ -164,12 +168,14 @@ async function runPage() {
   const buttons = { stop: $('break'), again: $('again'), full: $('full') };
   const status = {
     state: 'loading', frame: 0, framesDrawn: 0, code: null, firstFrameAt: null,
-    audio: { rate: 0, made: 0, played: 0, underruns: 0 },
+    width: 0, height: 0, audio: { rate: 0, made: 0, played: 0, underruns: 0, peak: 0 },
   };
   window.bbsintro = status;
 
   const module = await createBbsintro();
   const view = new View($('picture'));
+  // The latest frame at its own size, for a look at its pixels.
+  status.frameCanvas = view.frame;
   const refresh = new RefreshMeter();
   const params = new URLSearchParams(location.search);
 
@@ -177,6 +183,8 @@ async function runPage() {
     const picture = readPicture(module, at);
     view.show(module, picture);
     status.frame = picture.number;
+    status.width = picture.width;
+    status.height = picture.height;
     status.framesDrawn++;
     if (status.firstFrameAt === null) status.firstFrameAt = performance.now();
   };
@@ -245,6 +253,7 @@ async function runPage() {
       speaker.port.onmessage = (e) => {
         status.audio.played = e.data.played;
         status.audio.underruns = e.data.underruns;
+        status.audio.peak = e.data.peak;
         if (started) feed(e.data.played);
         pump();
       };

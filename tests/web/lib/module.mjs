@@ -21,6 +21,11 @@ function withString(module, text, use) {
   }
 }
 
+function cString(module, at) {
+  const end = module.HEAPU8.indexOf(0, at);
+  return new TextDecoder().decode(module.HEAPU8.subarray(at, end));
+}
+
 // Runs the whole show; the module is fresh or has finished its last show.
 export function runEmulated(module, script, maxSeconds = 600) {
   const frames = [];
@@ -33,7 +38,7 @@ export function runEmulated(module, script, maxSeconds = 600) {
   };
   module.bbsOnEnd = (exitCode) => { code = exitCode; };
   const error = withString(module, script, (at) => module._bbs_emulated_start(at, maxSeconds));
-  if (error) throw new Error(module.UTF8ToString ? module.UTF8ToString(error) : 'bad key script');
+  if (error) throw new Error(cString(module, error));
   if (code === null) throw new Error('the show did not end');
   const count = module._bbs_emulated_sample_count();
   const at = module._bbs_emulated_samples();

@@ -1,6 +1,6 @@
 // The native program's headless run of a key script: every frame's picture
 // and the whole sound, as hashes.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,14 +21,21 @@ export function wavSamples(file) {
   throw new Error('no data chunk');
 }
 
+function exitCode(program, args) {
+  return new Promise((resolve, reject) => {
+    const run = spawn(program, args, { stdio: 'ignore' });
+    run.on('error', reject);
+    run.on('exit', (code) => resolve(code));
+  });
+}
+
 // Runs `bbsintro --headless`; `keep` names frames whose pictures to keep.
-export function runNative(program, script, keep = []) {
+export async function runNative(program, script, keep = []) {
   const dir = mkdtempSync(join(tmpdir(), 'bbsintro-native-'));
   try {
     const args = ['--headless', '--png', join(dir, 'png'), '--wav', join(dir, 'show.wav')];
     if (script) args.push('--keys', script);
-    const run = spawnSync(program, args, { encoding: 'utf8', maxBuffer: 1 << 24 });
-    if (run.error) throw run.error;
+    const code = await exitCode(program, args);
     const frames = [];
     const pictures = new Map();
     for (const name of readdirSync(join(dir, 'png')).sort()) {
@@ -38,8 +45,7 @@ export function runNative(program, script, keep = []) {
       if (keep.includes(number)) pictures.set(number, png);
     }
     const samples = wavSamples(readFileSync(join(dir, 'show.wav')));
-    return { code: run.status, frames, samples: samples.length / 2, soundSha: sha256(samples),
-             pictures, stdout: run.stdout };
+    return { code, frames, samples: samples.length / 2, soundSha: sha256(samples), pictures };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

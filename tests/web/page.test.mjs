@@ -1,0 +1,206 @@
+// The site in Chromium as a visitor meets it: start screen, the show live with
+// its sound, keys, the break button, the credits and playing again; and the
+// picture: the native frames' pixels, sharp, 4:3 and centred at any size.
+import assert from 'node:assert/strict';
+import { mkdirSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { runNative, sha256 } from './lib/native.mjs';
+import { openBrowser, openPage, programPath, serveSite, sitePath, waitForStatus } from './lib/site.mjs';
+
+const shots = process.env.BBSINTRO_SCREENSHOTS || join(sitePath, '..', 'screenshots');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const status = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.bbsintro)));
+
+let server, browser;
+before(async () => {
+  server = await serveSite();
+  browser = await openBrowser();
+  mkdirSync(shots, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function startLive(width = 1280, height = 720) {
+  const page = await openPage(browser, server.url, width, height);
+  await waitForStatus(page, 's => s.state === "start"');
+  await page.keyboard.press('Space');
+  await waitForStatus(page, 's => s.state === "running" && s.framesDrawn > 0');
+  return page;
+}
+
+describe('the site', () => {
+  test('is a page, one module and its wasm, together under 350 KB, and fetches nothing else', async () => {
+    assert.deepEqual(readdirSync(sitePath).sort(), ['bbsintro.js', 'bbsintro.wasm', 'index.html']);
+    const size = statSync(join(sitePath, 'bbsintro.js')).size + statSync(join(sitePath, 'bbsintro.wasm')).size;
+    assert.ok(size < 350_000, `${size} bytes`);
+    const page = await browser.newPage();
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForStatus(page, 's => s.state === "start"');
+    await page.close();
+    const names = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:'));
+    assert.deepEqual(names.sort(), ['', 'bbsintro.js', 'bbsintro.wasm'].map((n) => server.url + n));
+  });
+
+  test('shows its start screen, and a key starts the show', async (t) => {
+    const page = await openPage(browser, server.url);
+    const ready = await waitForStatus(page, 's => s.state === "start"');
+    assert.equal(ready.framesDrawn, 0);
+    const prompt = await page.$eval('#prompt', (e) => !e.hidden && e.textContent);
+    assert.match(prompt, /Press any key or click to start/);
+    await page.screenshot({ path: join(shots, 'start-screen.png') });
+    const pressed = await page.evaluate(() => performance.now());
+    await page.keyboard.press('KeyX');
+    const running = await waitForStatus(page, 's => s.framesDrawn > 0');
+    t.diagnostic(`start screen ready ${Math.round(await page.evaluate(() =>
+      performance.getEntriesByType('navigation')[0].loadEventEnd))} ms after opening; ` +
+      `first frame ${Math.round(running.firstFrameAt - pressed)} ms after the key, ` +
+      `${Math.round(running.firstFrameAt)} ms after opening`);
+    assert.equal(await page.$eval('#prompt', (e) => e.hidden), true);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe('live', () => {
+  test('the speaker plays the show at 48 kHz without a gap for ten seconds, one frame a refresh', async (t) => {
+    const page = await startLive();
+    const first = await status(page);
+    const t0 = await page.evaluate(() => performance.now());
+    await sleep(10000);
+    const last = await status(page);
+    const seconds = (await page.evaluate(() => performance.now()) - t0) / 1000;
+    await page.close();
+    assert.equal(last.audio.rate, 48000);
+    const rate = (last.audio.played - first.audio.played) / seconds;
+    t.diagnostic(`${Math.round(rate)} samples/s, ${last.audio.underruns} underruns, ` +
+                 `${Math.round((last.framesDrawn - first.framesDrawn) / seconds)} frames/s drawn`);
+    assert.ok(Math.abs(rate - 48000) < 48000 * 0.1, `${rate} samples a second`);
+    assert.equal(last.audio.underruns, 0);
+    assert.ok(last.audio.peak > 0.05, 'the music is heard');
+    // Headless Chromium draws at 60 Hz: the show's frames follow it.
+    const frames = last.frame - first.frame, drawn = last.framesDrawn - first.framesDrawn;
+    assert.ok(Math.abs(frames - drawn) <= drawn * 0.05, `${frames} frames, ${drawn} drawn`);
+    assert.ok(drawn / seconds > 40 && drawn / seconds < 75, `${drawn / seconds} a second`);
+  });
+
+  test('keys leave the scenes, the credits stay, play again restarts', async () => {
+    const page = await startLive();
+    assert.equal((await status(page)).width, 320);
+    await sleep(1500);
+    await page.keyboard.press('Space');
+    await waitForStatus(page, 's => s.width === 720');
+    await sleep(2000);
+    await page.keyboard.press('ArrowDown');
+    const ended = await waitForStatus(page, 's => s.state === "ended"');
+    assert.equal(ended.code, 0);
+    await sleep(1500);
+    const held = await status(page);
+    assert.equal(held.state, 'ended');
+    assert.equal(held.width, 720);
+    const lit = await page.$eval('#picture', (canvas) => {
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) count += data[i] + data[i + 1] + data[i + 2] > 0;
+      return count;
+    });
+    assert.ok(lit > 1000, 'the credits are on the page');
+    assert.equal(await page.$eval('#again', (e) => e.hidden), false);
+    assert.equal(await page.$eval('#break', (e) => e.hidden), true);
+    await page.click('#again');
+    const again = await waitForStatus(page, 's => s.state === "running" && s.width === 320');
+    assert.equal(again.code, null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  for (const [name, stop] of [
+    ['the break button ends the show with the break exit', (page) => page.click('#break')],
+    ['Ctrl+Pause ends the show with the break exit', async (page) => {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('Pause');
+      await page.keyboard.up('Control');
+    }],
+  ]) {
+    test(name, async () => {
+      const page = await startLive();
+      await sleep(1000);
+      await stop(page);
+      const ended = await waitForStatus(page, 's => s.state === "ended"');
+      assert.equal(ended.code, 255);
+      await page.close();
+    });
+  }
+});
+
+// Moments of one key script: the picture scene, the logo scene, the credits.
+const kKeys = 'f200:space,f700:space';
+const moments = [
+  { name: 'picture', stop: 150 },
+  { name: 'logo', stop: 500 },
+  { name: 'credits', stop: 0 },
+];
+
+describe('the picture', () => {
+  let native;
+  before(async () => { native = await runNative(programPath, kKeys); });
+
+  for (const { name, stop } of moments) {
+    test(`${name}: the native frame, 4:3, sharp and centred at two page sizes`, async () => {
+      const number = stop || native.frames.at(-1).number;
+      for (const [width, height] of [[1920, 1080], [1000, 1300]]) {
+        const url = `${server.url}?keys=${kKeys}${stop ? `&stop=${stop}` : ''}`;
+        const page = await openPage(browser, url, width, height);
+        const done = await waitForStatus(page, `s => s.state === "${stop ? 'stopped' : 'ended'}"`);
+        assert.equal(done.frame, number);
+        await sleep(100);
+        await page.screenshot({ path: join(shots, `${name}-${width}x${height}.png`) });
+        const look = await page.evaluate(() => {
+          const source = window.bbsintro.frameCanvas;
+          const frame = source.getContext('2d').getImageData(0, 0, source.width, source.height);
+          const rgb = new Uint8Array(source.width * source.height * 3);
+          for (let i = 0, j = 0; i < frame.data.length; i += 4) {
+            rgb[j++] = frame.data[i]; rgb[j++] = frame.data[i + 1]; rgb[j++] = frame.data[i + 2];
+          }
+          const screen = document.getElementById('picture');
+          const box = screen.getBoundingClientRect();
+          const shown = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height);
+          // Sharp: where a frame pixel covers two screen pixels or more, a
+          // quarter of it in from its sides the screen shows its own colour,
+          // not a mix with its neighbours.
+          let mixed = 0, looked = 0;
+          const sx = screen.width / source.width, sy = screen.height / source.height;
+          for (let y = 0; sx >= 2 && sy >= 2 && y < source.height; y += 3) {
+            for (let x = 0; x < source.width; ++x) {
+              const at = (y * source.width + x) * 4;
+              for (const fx of [0.25, 0.75]) {
+                const px = Math.floor((x + fx) * sx), py = Math.floor((y + 0.5) * sy);
+                const on = (py * screen.width + px) * 4;
+                const off = Math.max(...[0, 1, 2].map((c) => Math.abs(shown.data[on + c] - frame.data[at + c])));
+                mixed += off > 8;
+                ++looked;
+              }
+            }
+          }
+          return { rgb: Array.from(rgb), box: [box.left, box.top, box.width, box.height],
+                   mixed: looked ? mixed / looked : null };
+        });
+        await page.close();
+        assert.equal(sha256(Buffer.from(look.rgb)), native.frames.find((f) => f.number === number).sha,
+                     `frame ${number} at ${width}x${height}`);
+        const [left, top, w, h] = look.box;
+        assert.ok(Math.abs(w / h - 4 / 3) < 0.01, `${w}x${h} is not 4:3`);
+        assert.ok(Math.abs(left - (width - w) / 2) <= 1 && Math.abs(top - (height - h) / 2) <= 1,
+                  `not centred: ${look.box}`);
+        assert.ok(Math.max(w / width, h / height) > 0.99, 'fills the page one way');
+        if (look.mixed !== null) {
+          assert.ok(look.mixed < 0.02, `${(look.mixed * 100).toFixed(1)}% of frame pixels blurred`);
+        }
+      }
+    });
+  }
+});
