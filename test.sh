@@ -1,5 +1,5 @@
 #!/bin/bash
-# Builds what is missing, then runs every test; where clang with libFuzzer is
+# Builds what is missing, then runs every test, the browser front-end's too; where clang with libFuzzer is
 # installed, also a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,3 +14,7 @@ if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { ret
 else
   echo "No clang with libFuzzer: the fuzz targets' short runs are left to .ci/run."
 fi
+
+# The browser front-end: the site built with emscripten, tested under node and
+# in Chromium.
+tests/web/run
