@@ -1,74 +1,133 @@
 #include "host/key_script.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "host/key_names.h"
-#include "machine/display_timing.h"
 
 namespace host {
 namespace {
 
 // At most ten days of emulated time; more is surely a typo.
 constexpr double kLongestSeconds = 864000.0;
+// A script is a few lines; a bigger file is surely the wrong one.
+constexpr std::size_t kLongestFile = 1 << 20;
 
-std::optional<machine::Nanos> ParseTime(std::string_view text) {
-  if (text.size() >= 2 && text[0] == 'f') {
-    std::int64_t frame = 0;
-    auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), frame);
-    if (error != std::errc() || end != text.data() + text.size() || frame < 0 ||
-        frame > static_cast<std::int64_t>(kLongestSeconds * machine::kFramesPerSecond)) {
-      return std::nullopt;
-    }
-    return machine::RetraceEnd(frame);
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (text.size() >= 2 && text.back() == 's') {
-    std::string_view number = text.substr(0, text.size() - 1);
-    if (number.front() < '0' || number.front() > '9') return std::nullopt;
+  return out;
+}
+
+std::string NotATime(std::string_view text) {
+  return "key script: '" + std::string(text) +
+         "' is not a time (seconds like 12.5s or a frame like f900)";
+}
+
+std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
+                                                    const FrameClock& frames) {
+  const std::string lower = Lower(text);
+  const std::string_view t = lower;
+  if (t.size() >= 2 && t[0] == 'f' && t[1] >= '0' && t[1] <= '9') {
+    const auto last = static_cast<std::int64_t>(kLongestSeconds * frames.PerSecond());
+    std::int64_t frame = 0;
+    auto [end, error] = std::from_chars(t.data() + 1, t.data() + t.size(), frame);
+    if (end != t.data() + t.size()) return NotATime(text);
+    if (error != std::errc() || frame > last) {
+      return "key script: '" + std::string(text) + "' is past the last frame a run can reach, f" +
+             std::to_string(last) + " (ten days)";
+    }
+    return frames.End(frame);
+  }
+  if (t.size() >= 2 && t.back() == 's' && t[0] >= '0' && t[0] <= '9') {
+    const std::string_view number = t.substr(0, t.size() - 1);
     double seconds = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds,
                                         std::chars_format::fixed);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(seconds) ||
-        seconds > kLongestSeconds) {
-      return std::nullopt;
+    if (end != number.data() + number.size()) return NotATime(text);
+    if (error != std::errc() || !std::isfinite(seconds) || seconds > kLongestSeconds) {
+      return "key script: '" + std::string(text) +
+             "' is past the longest time a run can reach, 864000s (ten days)";
     }
     return static_cast<machine::Nanos>(std::llround(seconds * 1e9));
   }
-  return std::nullopt;
+  return NotATime(text);
 }
 
 }  // namespace
 
 std::variant<std::vector<machine::ScheduledKey>, std::string> ParseKeyScript(
-    std::string_view script) {
+    std::string_view script, const FrameClock& frames) {
   std::vector<machine::ScheduledKey> keys;
   std::size_t start = 0;
+  bool in_comment = false;
   while (start <= script.size()) {
-    std::size_t comma = script.find(',', start);
-    std::string_view item = script.substr(
-        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-    std::size_t colon = item.find(':');
+    const std::size_t end = std::min(script.find_first_of(",\n#", start), script.size());
+    const char separator = end < script.size() ? script[end] : '\n';
+    std::string_view item = Trimmed(script.substr(start, end - start));
+    start = end + 1;
+    if (in_comment) item = {};
+    if (separator == '#') in_comment = true;
+    if (separator == '\n') in_comment = false;
+    if (item.empty()) continue;
+
+    const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) {
       return "key script: '" + std::string(item) + "' is not TIME:KEY";
     }
-    auto time = ParseTime(item.substr(0, colon));
-    if (!time) {
-      return "key script: '" + std::string(item.substr(0, colon)) +
-             "' is not a time (seconds like 12.5s or a frame like f900)";
-    }
-    std::string_view name = item.substr(colon + 1);
+    auto time = ParseTime(Trimmed(item.substr(0, colon)), frames);
+    if (auto* error = std::get_if<std::string>(&time)) return *error;
+    const machine::Nanos at = std::get<machine::Nanos>(time);
+    const std::string_view given = Trimmed(item.substr(colon + 1));
+    const std::string name = Lower(given);
     if (name == "ctrl-break") {
-      keys.push_back({*time, true, 0});
+      keys.push_back({at, true, 0});
     } else if (auto word = KeyWordByName(name)) {
-      keys.push_back({*time, false, *word});
+      keys.push_back({at, false, *word});
     } else {
-      return "key script: unknown key '" + std::string(name) + "'";
+      return "key script: unknown key '" + std::string(given) + "'";
     }
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
   }
+  if (keys.empty()) return std::string("key script: there is no TIME:KEY in it");
   return keys;
+}
+
+bool ReadKeyScript(const std::string& value, std::string& script, std::string& error) {
+  if (!value.starts_with("@")) {
+    script = value;
+    return true;
+  }
+  const std::string path = value.substr(1);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = path + ": cannot read the key script: " + std::strerror(errno);
+    return false;
+  }
+  script.assign(kLongestFile + 1, '\0');
+  errno = 0;
+  script.resize(std::fread(script.data(), 1, script.size(), file));
+  const bool failed = std::ferror(file);
+  const int reason = errno;
+  std::fclose(file);
+  if (failed) {
+    error = path + ": cannot read the key script: " + std::strerror(reason);
+  } else if (script.size() > kLongestFile) {
+    error = path + ": cannot read the key script: it is larger than 1 MiB";
+  }
+  return error.empty();
 }
 
 }  // namespace host

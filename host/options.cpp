@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "host/key_script.h"
 
@@ -55,24 +56,42 @@ bool ParseNumber(const std::string& text, double& value) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-bool ParseInt(const std::string& text, int& value) {
+bool ParseInt(std::string_view text, int& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+// WxH, 4:3, both even for the encoders' 4:2:0 colour.
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  return x != std::string::npos && ParseInt(std::string_view(text).substr(0, x), width) &&
+         ParseInt(std::string_view(text).substr(x + 1), height) && width * 3 == height * 4 &&
+         width % 2 == 0 && height % 2 == 0 && width >= 160 && width <= 3840;
 }
 
 }  // namespace
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
   Options options;
-  bool window_option = false, headless_option = false;
+  bool window_option = false, headless_option = false, video_option = false;
+  bool keys_given = false;
+  std::string key_script, video_quality;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
     std::string v;
+    // The option's value into v; an error naming what it needs if there is none.
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= args.size()) return arg + " needs " + what;
+      v = args[++i];
+      // A value forgotten, and the next option taken for it.
+      if (v.starts_with("--")) {
+        return arg + " needs " + what + ", not the option '" + v +
+               "' (a file name starting with -- can be given as ./" + v + ")";
+      }
+      if (v.empty()) return arg + " needs " + what;
+      return {};
+    };
+    std::string error;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -82,42 +101,68 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else if (arg == "--fullscreen") {
       options.fullscreen = window_option = true;
     } else if (arg == "--scale") {
-      if (!value(v)) return "--scale needs a number";
+      if (!(error = value("a number")).empty()) return error;
       if (!ParseInt(v, options.scale) || options.scale < 1 || options.scale > 16) {
         return "--scale: '" + v + "' is not a whole number from 1 to 16";
       }
       window_option = true;
     } else if (arg == "--keys") {
-      if (!value(v)) return "--keys needs a script";
-      auto keys = ParseKeyScript(v);
-      if (auto* error = std::get_if<std::string>(&keys)) return "--keys: " + *error;
-      options.keys = std::get<0>(std::move(keys));
-      headless_option = true;
+      if (!(error = value("a script")).empty()) return error;
+      if (!ReadKeyScript(v, key_script, error)) return "--keys: " + error;
+      keys_given = headless_option = true;
     } else if (arg == "--png") {
-      if (!value(v) || v.empty()) return "--png needs a directory";
+      if (!(error = value("a directory")).empty()) return error;
       options.png_dir = v;
       headless_option = true;
+    } else if (arg == "--overwrite") {
+      options.overwrite = headless_option = true;
     } else if (arg == "--wav") {
-      if (!value(v) || v.empty()) return "--wav needs a file name";
+      if (!(error = value("a file name")).empty()) return error;
       options.wav_path = v;
       headless_option = true;
     } else if (arg == "--video") {
-      if (!value(v) || v.empty()) return "--video needs a file name";
+      if (!(error = value("a file name")).empty()) return error;
+      auto format = VideoFormatOf(v);
+      if (!format) return "--video: '" + v + "' does not end in .mp4, .mkv or .webm";
       options.video_path = v;
+      options.video_format = *format;
       headless_option = true;
+    } else if (arg == "--video-size") {
+      if (!(error = value("a size, WxH")).empty()) return error;
+      if (!ParseVideoSize(v, options.video_width, options.video_height)) {
+        return "--video-size: '" + v +
+               "' is not a 4:3 size WxH with even sides from 160x120 to 3840x2880";
+      }
+      video_option = true;
+    } else if (arg == "--video-quality") {
+      if (!(error = value("a number")).empty()) return error;
+      video_quality = v;
+      video_option = true;
+    } else if (arg == "--video-rate") {
+      if (!(error = value("a rate")).empty()) return error;
+      int hertz = 0;
+      if (v == "vga") {
+        options.frames = FrameClock();
+      } else if (ParseInt(v, hertz) && hertz >= FrameClock::kSlowest && hertz <= 240) {
+        options.frames = FrameClock(hertz);
+      } else {
+        return "--video-rate: '" + v + "' is neither vga nor a whole number of hertz from " +
+               std::to_string(FrameClock::kSlowest) + " to 240";
+      }
+      video_option = true;
     } else if (arg == "--dro") {
-      if (!value(v) || v.empty()) return "--dro needs a file name";
+      if (!(error = value("a file name")).empty()) return error;
       options.dro_path = v;
       headless_option = true;
     } else if (arg == "--frame-stats") {
       options.frame_stats = window_option = true;
     } else if (arg == "--pace") {
-      if (!value(v)) return "--pace needs exact or display";
+      if (!(error = value("exact or display")).empty()) return error;
       if (v != "exact" && v != "display") return "--pace: '" + v + "' is neither exact nor display";
       options.pace_display = v == "display";
       window_option = true;
     } else if (arg == "--max-seconds") {
-      if (!value(v)) return "--max-seconds needs a number";
+      if (!(error = value("a number")).empty()) return error;
       if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
           options.max_seconds > 864000) {
         return "--max-seconds: '" + v +
@@ -128,10 +173,30 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       return "unknown option '" + arg + "' (try --help)";
     }
   }
-  if (headless_option && !options.headless)
-    return "--keys, --png, --wav, --video, --dro and --max-seconds need --headless";
+  if (video_option && options.video_path.empty()) {
+    return "--video-size, --video-quality and --video-rate need --video";
+  }
+  if (options.overwrite && options.png_dir.empty()) return "--overwrite is for --png";
+  if ((headless_option || video_option) && !options.headless) {
+    return "--keys, --png, --overwrite, --wav, --video, --dro and --max-seconds need --headless";
+  }
   if (window_option && options.headless) {
     return "--scale, --fullscreen, --pace and --frame-stats are for the window";
+  }
+  const int max_quality = MaxVideoQuality(options.video_format);
+  options.video_quality = DefaultVideoQuality(options.video_format);
+  if (!video_quality.empty() &&
+      (!ParseInt(video_quality, options.video_quality) || options.video_quality < 0 ||
+       options.video_quality > max_quality)) {
+    return "--video-quality: '" + video_quality + "' is not a whole number from 0 to " +
+           std::to_string(max_quality) + " for " +
+           (options.video_format == VideoFormat::kWebm ? "VP9" : "H.264");
+  }
+  // Frame times follow the run's clock, which may come after the script.
+  if (keys_given) {
+    auto keys = ParseKeyScript(key_script, options.frames);
+    if (auto* e = std::get_if<std::string>(&keys)) return "--keys: " + *e;
+    options.keys = std::get<0>(std::move(keys));
   }
   return options;
 }

@@ -4,6 +4,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/frame_clock.h"
+#include "host/video_format.h"
 #include "machine/pc.h"
 
 namespace host {
@@ -15,10 +17,16 @@ struct Options {
   // Headless.
   std::vector<machine::ScheduledKey> keys;
   std::string png_dir;
+  bool overwrite = false;  // old frames in png_dir are removed first
   std::string wav_path;
   std::string video_path;
   std::string dro_path;
   double max_seconds = 600;
+  // The run's display frames, and the video's.
+  FrameClock frames;
+  VideoFormat video_format = VideoFormat::kMp4;
+  int video_width = 1440, video_height = 1080;
+  int video_quality = 0;
   // Window.
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;

@@ -43,20 +43,24 @@ TEST(KeyScript, EveryNamedKeyIsKnown) {
 
 TEST(KeyScript, RefusesMalformedItemsNamingThem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "''"},
+      {"", "no TIME:KEY"},
+      {" , \n# nothing but a comment", "no TIME:KEY"},
       {"1s", "'1s'"},
       {"1:space", "'1'"},
       {"1s:spacebar", "spacebar"},
       {"-1s:space", "'-1s'"},
       {"f:space", "'f'"},
       {"fx1:space", "fx1"},
-      {"1s:space,", "''"},
+      {"1s:space,,x", "'x'"},
       {"1e9s:space", "1e9s"},
       {"nans:space", "nans"},
       {"1s:f13", "f13"},
       {"1s:f0", "f0"},
-      {"1s:A", "'A'"},
-      {"99999999999s:space", "99999999999s"},
+      {"1s:Shift", "'Shift'"},
+      {"99999999999s:space", "the longest time a run can reach, 864000s"},
+      {"864000.001s:space", "864000s (ten days)"},
+      {"f60554566:space", "the last frame a run can reach, f60554565"},
+      {"f99999999999999999999999:space", "f60554565"},
   };
   for (const auto& [script, named] : cases) {
     auto parsed = host::ParseKeyScript(script);
@@ -64,6 +68,47 @@ TEST(KeyScript, RefusesMalformedItemsNamingThem) {
     ASSERT_NE(error, nullptr) << script;
     EXPECT_NE(error->find(named), std::string::npos) << script << ": " << *error;
   }
+}
+
+TEST(KeyScript, AcceptsTheLayoutPeopleWrite) {
+  const std::vector<ScheduledKey> expected = {{1'000'000'000, false, 0x3920},
+                                              {machine::RetraceEnd(140), false, 0x1C0D},
+                                              {3'000'000'000, true, 0}};
+  const char* scripts[] = {
+      "1s:space,f140:enter,3s:ctrl-break",
+      "1s:space,f140:enter,3s:ctrl-break,",
+      "1s:space, f140:enter,  3s:ctrl-break",
+      "1S:SPACE,F140:Enter,3s:Ctrl-Break",
+      "1s : space ,\tf140:enter , 3s:ctrl-break ",
+      "# the first scene\n1s:space\n\nf140:enter  # the logos\r\n3s:ctrl-break\n",
+      "1s:space # a comment, 2s:esc is part of it\nf140:enter,3s:ctrl-break",
+  };
+  for (const char* script : scripts) {
+    auto parsed = host::ParseKeyScript(script);
+    auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
+    ASSERT_NE(keys, nullptr) << script << ": " << std::get<std::string>(parsed);
+    ASSERT_EQ(keys->size(), expected.size()) << script;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ((*keys)[i].time, expected[i].time) << script << " #" << i;
+      EXPECT_EQ((*keys)[i].ctrl_break, expected[i].ctrl_break) << script << " #" << i;
+      EXPECT_EQ((*keys)[i].word, expected[i].word) << script << " #" << i;
+    }
+  }
+}
+
+TEST(KeyScript, FramesCountOnTheRunsClock) {
+  const host::FrameClock sixty(60);
+  auto parsed = host::ParseKeyScript("f60:space,f600:space,1s:space", sixty);
+  auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
+  ASSERT_NE(keys, nullptr) << std::get<std::string>(parsed);
+  EXPECT_EQ((*keys)[0].time, sixty.End(60));
+  EXPECT_NEAR(static_cast<double>((*keys)[1].time), 10e9, 1e3);
+  EXPECT_EQ((*keys)[2].time, 1'000'000'000);
+  // Ten days at 60 a second is fewer frames than at 70.086.
+  parsed = host::ParseKeyScript("f51840001:space", sixty);
+  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+  EXPECT_NE(std::get<std::string>(parsed).find("f51840000"), std::string::npos)
+      << std::get<std::string>(parsed);
 }
 
 }  // namespace

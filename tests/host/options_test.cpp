@@ -26,6 +26,38 @@ TEST(Options, HeadlessOptions) {
   EXPECT_EQ(options->dro_path, "show.dro");
 }
 
+TEST(Options, VideoOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    host::VideoFormat format;
+    int width, height, quality, hertz;
+  };
+  const int h264 = host::DefaultVideoQuality(host::VideoFormat::kMp4);
+  const int vp9 = host::DefaultVideoQuality(host::VideoFormat::kWebm);
+  const Case cases[] = {
+      {{"--video", "a.mp4"}, host::VideoFormat::kMp4, 1440, 1080, h264, 0},
+      {{"--video", "a.MKV", "--video-size", "640x480"}, host::VideoFormat::kMkv, 640, 480, h264, 0},
+      {{"--video-rate", "60", "--video", "dir.x/a.webm"}, host::VideoFormat::kWebm, 1440, 1080, vp9,
+       60},
+      {{"--video", "a.webm", "--video-quality", "63", "--video-rate", "vga"},
+       host::VideoFormat::kWebm, 1440, 1080, 63, 0},
+      {{"--video-quality", "0", "--video", "a.mp4", "--video-size", "3840X2880"},
+       host::VideoFormat::kMp4, 3840, 2880, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto parsed = Parse(args);
+    auto* options = std::get_if<host::Options>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    EXPECT_EQ(options->video_format, c.format) << args[2];
+    EXPECT_EQ(options->video_width, c.width) << args[2];
+    EXPECT_EQ(options->video_height, c.height) << args[2];
+    EXPECT_EQ(options->video_quality, c.quality) << args[2];
+    EXPECT_EQ(options->frames.hertz(), c.hertz) << args[2];
+  }
+}
+
 TEST(Options, WindowOptions) {
   auto parsed = Parse({"--scale", "4", "--pace", "display", "--frame-stats"});
   auto* options = std::get_if<host::Options>(&parsed);
@@ -66,6 +98,29 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--pace", "fast"}, "fast"},
       {{"--headless", "--pace", "display"}, "window"},
       {{"--headless", "--frame-stats"}, "window"},
+      {{"--headless", "--png", "--wav", "x.wav"}, "--png needs a directory, not the option '--wav'"},
+      {{"--headless", "--keys", "--png", "x"}, "--keys needs a script, not the option '--png'"},
+      {{"--headless", "--video", "--"}, "not the option '--'"},
+      {{"--headless", "--video", "x.avi"}, "'x.avi' does not end in .mp4, .mkv or .webm"},
+      {{"--headless", "--video", "mp4"}, "'mp4' does not end"},
+      {{"--headless", "--video", "x.mp4/"}, "'x.mp4/' does not end"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "1440x1081"}, "'1440x1081' is not a 4:3"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "1920x1080"}, "'1920x1080'"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "156x117"}, "'156x117'"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "152x114"}, "160x120"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "3848x2886"}, "3840x2880"},
+      {{"--headless", "--video", "x.mp4", "--video-size", "x"}, "'x'"},
+      {{"--headless", "--video", "x.mp4", "--video-quality", "52"}, "0 to 51 for H.264"},
+      {{"--headless", "--video", "x.webm", "--video-quality", "64"}, "0 to 63 for VP9"},
+      {{"--headless", "--video-quality", "-1", "--video", "x.mkv"}, "'-1'"},
+      {{"--headless", "--video", "x.mp4", "--video-rate", "30"}, "from 50 to 240"},
+      {{"--headless", "--video", "x.mp4", "--video-rate", "241"}, "'241'"},
+      {{"--headless", "--video", "x.mp4", "--video-rate", "59.94"}, "'59.94'"},
+      {{"--headless", "--video-size", "640x480"}, "need --video"},
+      {{"--headless", "--video-rate", "60", "--png", "x"}, "need --video"},
+      {{"--headless", "--overwrite", "--wav", "x.wav"}, "--overwrite is for --png"},
+      {{"--png", "x", "--overwrite"}, "--headless"},
+      {{"--headless", "--keys", "@/nonexistent/keys"}, "/nonexistent/keys: cannot read"},
   };
   for (const auto& [args, named] : cases) {
     auto parsed = Parse(args);

@@ -1,0 +1,12 @@
+# Removes every file listed in MANIFEST, the list the last install wrote.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build directory")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+foreach(file ${installed})
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")

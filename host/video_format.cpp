@@ -1,0 +1,27 @@
+#include "host/video_format.h"
+
+#include <algorithm>
+
+namespace host {
+
+std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return std::nullopt;
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "mp4") return VideoFormat::kMp4;
+  if (extension == "mkv") return VideoFormat::kMkv;
+  if (extension == "webm") return VideoFormat::kWebm;
+  return std::nullopt;
+}
+
+int MaxVideoQuality(VideoFormat format) {
+  return format == VideoFormat::kWebm ? 63 : 51;
+}
+
+int DefaultVideoQuality(VideoFormat format) {
+  return format == VideoFormat::kWebm ? 32 : 24;
+}
+
+}  // namespace host
