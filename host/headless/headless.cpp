@@ -54,6 +54,7 @@ int RunHeadless(const Options& options) {
   machine::Pc pc(machine::Pc::TimeBase::kVirtual);
   StopSignals stop_signals;
   stop_signals.OnStop([&pc] { pc.PowerOff(); });
+  options.frames.Apply(pc.retraces());
   pc.ScheduleKeys(options.keys);
   pc.SetTimeLimit(static_cast<machine::Nanos>(options.max_seconds * 1e9));
   // Past a file-size limit a write then fails with EFBIG, which the writers
@@ -75,7 +76,9 @@ int RunHeadless(const Options& options) {
   }
   std::unique_ptr<VideoEncoder> video;
   if (!options.video_path.empty()) {
-    video = VideoEncoder::Start(options.video_path, error);
+    const VideoSettings settings{options.video_format, options.video_width, options.video_height,
+                                 options.video_quality, options.frames};
+    video = VideoEncoder::Start(options.video_path, settings, error);
     if (!video) return Fail(error);
     video->OnFailure([&pc] { pc.PowerOff(); });
     pc.AddFrameSink(video.get());

@@ -17,6 +17,10 @@ namespace {
 constexpr std::size_t kKeptErrorBytes = 4096;
 // Above any descriptor the child is given, so the moves cannot collide.
 constexpr int kFirstOwnDescriptor = 32;
+// A video picture is megabytes: through the default 64 KiB the two processes
+// would take turns thousands of times a second. Unprivileged processes may
+// have up to 1 MiB (fs.pipe-max-size) by default.
+constexpr int kPipeBytes = 1 << 20;
 
 bool MakePipe(int fds[2]) {
   int raw[2];
@@ -51,6 +55,8 @@ std::unique_ptr<PipedCommand> PipedCommand::Start(const std::vector<std::string>
     if (!MakePipe(fds)) return fail("cannot make a pipe", errno);
     child_ends.push_back(fds[0]);
     command->inputs_.push_back(fds[1]);
+    // Where the system allows less, the pipe keeps its size.
+    fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
   }
   if (!MakePipe(errors)) return fail("cannot make a pipe", errno);
 

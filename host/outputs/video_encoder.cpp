@@ -5,7 +5,7 @@
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
-#include "machine/display_timing.h"
+#include "host/outputs/yuv_picture.h"
 
 namespace host {
 namespace {
@@ -15,26 +15,54 @@ constexpr int kPictureInput = 3, kSoundInput = 4;
 constexpr std::size_t kPicture = 0, kSound = 1;
 // About a second of frames, 64 KiB each.
 constexpr std::size_t kMaxQueuedFrames = 70;
-// The display's exact rate, 25.175 MHz / (800 x 449), as ffmpeg takes it.
-constexpr const char* kFrameRate = "125875/1796";
 
-std::vector<std::string> FfmpegCommand(const std::string& output) {
-  const std::string size =
-      std::to_string(VideoEncoder::kWidth) + "x" + std::to_string(VideoEncoder::kHeight);
+// The rate as ffmpeg takes it; the VGA's is 25.175 MHz / (800 x 449).
+std::string FrameRate(const FrameClock& frames) {
+  return frames.hertz() ? std::to_string(frames.hertz()) : "125875/1796";
+}
+
+std::vector<std::string> FfmpegCommand(const std::string& output, const VideoSettings& settings) {
+  const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
   const std::string rate = std::to_string(machine::OplSoundCard::kSampleRate);
-  return {"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
-          // Scaled frames, one word a pixel: blue, green, red, unused.
-          "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size", size, "-framerate", kFrameRate,
-          "-probesize", "32", "-i", "pipe:" + std::to_string(kPictureInput),
-          // The card's 16-bit mono samples.
-          "-f", "s16le", "-ar", rate, "-ac", "1", "-probesize", "32", "-thread_queue_size", "1024",
-          "-i", "pipe:" + std::to_string(kSoundInput),
-          // HD colours, as players expect them at this size.
-          "-vf", "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd+full_chroma_int",
-          "-c:v", "libx264", "-preset", "medium", "-tune", "animation", "-crf", "16", "-pix_fmt",
-          "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
-          "-color_range", "tv", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f",
-          "mp4", output};
+  const std::string quality = std::to_string(settings.quality);
+  std::vector<std::string> command = {
+      "ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y",
+      // Pictures as the encoders take them.
+      "-f", "rawvideo", "-pix_fmt", "yuv420p", "-video_size", size, "-framerate",
+      FrameRate(settings.frames), "-probesize", "32",
+      // Pictures are megabytes: none held back beyond the one being read.
+      "-thread_queue_size", "1", "-i", "pipe:" + std::to_string(kPictureInput),
+      // The card's 16-bit mono samples.
+      "-f", "s16le", "-ar", rate, "-ac", "1", "-probesize", "32", "-thread_queue_size", "1024",
+      "-i", "pipe:" + std::to_string(kSoundInput),
+      // Tagged so that players show the colours as they were converted.
+      "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range",
+      "tv"};
+  std::vector<std::string> codecs;
+  if (settings.format == VideoFormat::kWebm) {
+    // VP9's real-time mode: its good-quality modes take several times the
+    // show's length at this size, for files a quarter smaller.
+    codecs = {"-c:v",          "libvpx-vp9", "-crf",      quality, "-b:v",    "0",
+              "-deadline",     "realtime",   "-cpu-used", "8",     "-row-mt", "1",
+              "-tile-columns", "2",          "-threads",  "4",     "-c:a",    "libopus",
+              "-b:a",          "96k",        "-f",        "webm"};
+  } else {
+    // veryfast: a third of medium's work for a few per cent more bytes. Each
+    // thread and each frame of look-ahead holds pictures of their own: a few
+    // keep ffmpeg well under 300 MB at 1440 x 1080, and fewer threads also
+    // compress better.
+    codecs = {"-c:v", "libx264", "-preset",  "veryfast", "-tune",         "animation",
+              "-crf", quality,   "-threads", "3",        "-rc-lookahead", "10",
+              "-c:a", "aac",     "-b:a",     "128k"};
+    if (settings.format == VideoFormat::kMp4) {
+      codecs.insert(codecs.end(), {"-movflags", "+faststart", "-f", "mp4"});
+    } else {
+      codecs.insert(codecs.end(), {"-f", "matroska"});
+    }
+  }
+  command.insert(command.end(), codecs.begin(), codecs.end());
+  command.push_back(output);
+  return command;
 }
 
 // The last line ffmpeg wrote, which names what went wrong.
@@ -46,7 +74,9 @@ std::string LastLine(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path, std::string& error) {
+std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path,
+                                                  const VideoSettings& settings,
+                                                  std::string& error) {
   std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
   if (!file) return nullptr;
   // Writes to an ffmpeg that has gone must fail, not end this process.
@@ -54,17 +84,19 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path, std::
   int code = 0;
   // Stopped at its first error: after a failed write ffmpeg reads neither
   // pipe to the end yet waits for both, while our writers wait for it.
-  auto ffmpeg = PipedCommand::Start(FfmpegCommand(file->temporary()), {kPictureInput, kSoundInput},
-                                    error, code, true);
+  auto ffmpeg = PipedCommand::Start(FfmpegCommand(file->temporary(), settings),
+                                    {kPictureInput, kSoundInput}, error, code, true);
   if (!ffmpeg) {
     if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
     return nullptr;
   }
-  return std::unique_ptr<VideoEncoder>(new VideoEncoder(std::move(file), std::move(ffmpeg)));
+  return std::unique_ptr<VideoEncoder>(
+      new VideoEncoder(std::move(file), settings, std::move(ffmpeg)));
 }
 
-VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedCommand> ffmpeg)
-    : file_(std::move(file)), ffmpeg_(std::move(ffmpeg)) {
+VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, const VideoSettings& settings,
+                           std::unique_ptr<PipedCommand> ffmpeg)
+    : file_(std::move(file)), settings_(settings), ffmpeg_(std::move(ffmpeg)) {
   picture_writer_ = std::thread([this] { WritePictures(); });
   sound_writer_ = std::thread([this] { WriteSound(); });
 }
@@ -110,12 +142,15 @@ void VideoEncoder::OnFrame(const machine::Frame& frame) {
 }
 
 void VideoEncoder::WritePictures() {
+  const int width = settings_.width, height = settings_.height;
   SharpScaler scaler(PixelLayout{16, 8, 0, 0});
   RgbImage image;
-  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight);
+  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
+  YuvPicture picture(width, height);
   std::int64_t written = 0;  // pictures so far; the next one shows frame number `written`
   auto write = [&] {
-    if (ffmpeg_->Write(kPicture, picture.data(), picture.size() * 4)) return ++written, true;
+    const auto planes = picture.planes();
+    if (ffmpeg_->Write(kPicture, planes.data(), planes.size())) return ++written, true;
     failed_ = true;
     return false;
   };
@@ -132,7 +167,7 @@ void VideoEncoder::WritePictures() {
     while (written > 0 && written < frame->number && write()) {
     }
     RenderFrame(*frame, image);
-    scaler.Scale(image, picture.data(), kWidth, kHeight, kWidth * 4);
+    picture.Update(rgb.data(), scaler.Scale(image, rgb.data(), width, height, width * 4));
     // The first frame also stands for the moments before it.
     while (!failed_ && written <= frame->number && write()) {
     }
@@ -147,7 +182,7 @@ void VideoEncoder::WritePictures() {
 }
 
 machine::Nanos VideoEncoder::PictureEnd() const {
-  return machine::RetraceEnd(last_frame_ + 1);
+  return settings_.frames.End(last_frame_ + 1);
 }
 
 void VideoEncoder::OnSamples(std::span<const std::int16_t> samples) {

@@ -12,28 +12,40 @@
 #include <thread>
 #include <vector>
 
+#include "host/frame_clock.h"
 #include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
+#include "host/video_format.h"
 #include "machine/opl_sound_card.h"
 #include "machine/pc.h"
 
 namespace host {
 
-// Encodes a run as an MP4 file, H.264 and AAC, through the ffmpeg command:
-// one picture for every display frame at the emulated 70.086 a second, each
-// mode sharply scaled to a 4:3 frame of 1440 x 1080, and the sound card's
-// output in step with it. The file appears under its name only once complete.
+// What a video is made as.
+struct VideoSettings {
+  VideoFormat format = VideoFormat::kMp4;
+  int width = 1440, height = 1080;  // 4:3, even
+  int quality = DefaultVideoQuality(VideoFormat::kMp4);
+  FrameClock frames;  // the run's display frames
+};
+
+// Encodes a run as a video file through the ffmpeg command: one picture for
+// every display frame, each mode sharply scaled to the 4:3 frame, and the
+// sound card's output in step with it. The file appears under its name only
+// once complete.
+//
+// The pictures go to ffmpeg as the encoder takes them, Y'CbCr 4:2:0, and
+// only the rows a frame changed are scaled and converted again.
 //
 // ffmpeg reads the two streams from two pipes in an order of its own, so
 // each is written by a thread of its own, and the show may run up to a
 // second ahead of the picture: the sound ffmpeg waits for is always made.
 class VideoEncoder final : public machine::FrameSink, public machine::SampleSink {
  public:
-  static constexpr int kWidth = 1440, kHeight = 1080;
-
   // Starts ffmpeg; null with an error message if that is impossible (no
   // ffmpeg on PATH, the file cannot be written).
-  static std::unique_ptr<VideoEncoder> Start(const std::string& path, std::string& error);
+  static std::unique_ptr<VideoEncoder> Start(const std::string& path, const VideoSettings& settings,
+                                             std::string& error);
   // Unless finished: ffmpeg stopped and the partial file removed.
   ~VideoEncoder() override;
 
@@ -53,12 +65,14 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   std::string Finish();
 
  private:
-  VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<PipedCommand> ffmpeg);
+  VideoEncoder(std::unique_ptr<AtomicFile> file, const VideoSettings& settings,
+               std::unique_ptr<PipedCommand> ffmpeg);
   void WritePictures();
   void WriteSound();
   void Stop();
 
   std::unique_ptr<AtomicFile> file_;
+  VideoSettings settings_;
   std::unique_ptr<PipedCommand> ffmpeg_;
   std::function<void()> on_failure_;
   std::atomic<bool> failed_{false};  // ffmpeg stopped taking data

@@ -24,16 +24,30 @@ while IFS='|' read -r expected args; do
   fi
 done <<'CASES'
 --keys needs a script             | --headless --keys
-'' is not TIME:KEY                | --headless --keys ""
+--keys needs a script             | --headless --keys ""
+no TIME:KEY in it                 | --headless --keys " , "
 '1s' is not TIME:KEY              | --headless --keys 1s
 '1x' is not a time                | --headless --keys 1x:space
 '-1s' is not a time               | --headless --keys -1s:space
 '1e3s' is not a time              | --headless --keys 1e3s:space
-'864001s' is not a time           | --headless --keys 864001s:space
+reach, 864000s (ten days)         | --headless --keys 864001s:space
+last frame a run can reach, f60554565 (ten days) | --headless --keys f60554566:space
+reach, f51840000 (ten days)       | --headless --video x.mp4 --video-rate 60 --keys f51840001:space
 'f-2' is not a time               | --headless --keys f-2:space
 unknown key 'spacebar'            | --headless --keys 1s:spacebar
 unknown key ''                    | --headless --keys 1s:
-'' is not TIME:KEY                | --headless --keys 1s:space,
+unknown key 'SPACEBAR'            | --headless --keys "1s:space, 2S:SPACEBAR,"
+keys: missing: cannot read the key script: No such file | --headless --keys @missing
+needs a directory, not the option '--wav' | --headless --png --wav x.wav
+needs a file name, not the option '--png' | --headless --wav --png x
+does not end in .mp4, .mkv or .webm | --headless --video x.avi
+does not end in .mp4, .mkv or .webm | --headless --video x
+not a 4:3 size                    | --headless --video x.mp4 --video-size 1920x1080
+'52' is not a whole number from 0 to 51 for H.264 | --headless --video x.mp4 --video-quality 52
+from 0 to 63 for VP9              | --headless --video x.webm --video-quality 64
+nor a whole number of hertz from 50 to 240 | --headless --video x.mp4 --video-rate 30
+need --video                      | --headless --video-rate 60
+--overwrite is for --png          | --headless --overwrite
 --png needs a directory           | --headless --png
 --png needs a directory           | --headless --png ""
 --wav needs a file name           | --headless --wav

@@ -6,7 +6,7 @@ set -u
 bbsintro=$1 work=$2
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 touch a_file
-mkdir a_dir
+mkdir a_dir a_dir.mp4
 before=$(find . | sort)
 
 failures=0
@@ -39,7 +39,7 @@ a_dir: Is a directory                                       | --wav a_dir
 a_file/frames: cannot create the directory                  | --png a_file/frames --wav out.wav
 no_dir/out.mp4: cannot write there: No such file or directory | --video no_dir/out.mp4
 a_file/out.mp4: cannot write there: Not a directory         | --video a_file/out.mp4
-a_dir: Is a directory                                       | --video a_dir
+a_dir.mp4: Is a directory                                   | --video a_dir.mp4
 no_dir/out.dro: cannot write there: No such file or directory | --dro no_dir/out.dro
 a_file/out.dro: cannot write there: Not a directory         | --dro a_file/out.dro
 a_dir: Is a directory                                       | --dro a_dir

@@ -37,8 +37,8 @@ std::string Canonical(const Keys& keys) {
   std::string out;
   for (const machine::ScheduledKey& key : keys) {
     char time[40];
-    std::snprintf(time, sizeof time, "%lld.%09llds:",
-                  static_cast<long long>(key.time / 1'000'000'000),
+    std::snprintf(time, sizeof time,
+                  "%lld.%09llds:", static_cast<long long>(key.time / 1'000'000'000),
                   static_cast<long long>(key.time % 1'000'000'000));
     const auto name = names.find(key.word);
     if (!key.ctrl_break && name == names.end()) std::abort();
