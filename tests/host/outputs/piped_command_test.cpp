@@ -29,7 +29,8 @@ TEST(PipedCommand, WritingToAChildThatStoppedReadingFails) {
   int code = 0;
   auto command = host::PipedCommand::Start({"sh", "-c", "exit 0"}, {3}, error, code);
   ASSERT_TRUE(command) << error;
-  std::vector<char> lots(1 << 20);
+  // More than the largest pipe holds.
+  std::vector<char> lots(16 << 20);
   EXPECT_FALSE(command->Write(0, lots.data(), lots.size()));
   EXPECT_EQ(command->Wait(), 0);
 }
