@@ -169,14 +169,16 @@ def parse_ansi(data):
 
     def put(char):
         nonlocal x, y, drawn_rows
-        if x >= COLUMNS:  # a write after column 80 wraps, as the editors' screens do
-            x, y = 0, y + 1
         while len(rows) <= y:
             rows.append([(0x20, DEFAULT_ATTRIBUTE)] * COLUMNS)
         rows[y][x] = (char, pen.attribute(where()))
-        x += 1
-        if not is_plain_blank(rows[y][x - 1]):
+        if not is_plain_blank(rows[y][x]):
             drawn_rows = max(drawn_rows, y + 1)
+        # A write in column 80 takes the cursor to the next line at once, as
+        # on the DOS console the art was drawn for.
+        x += 1
+        if x == COLUMNS:
+            x, y = 0, y + 1
 
     at = 0
     while at < len(data):
@@ -199,7 +201,7 @@ def parse_ansi(data):
             if command == "m":
                 pen.select(params, where())
             elif command == "C":
-                x = min(x + count, COLUMNS)
+                x = min(x + count, COLUMNS - 1)
             elif command == "D":
                 x = max(x - count, 0)
             elif command == "A":
@@ -228,11 +230,9 @@ def parse_ansi(data):
         elif byte == LF:
             x, y = 0, y + 1
         elif byte == TAB:
-            x = min((x // 8 + 1) * 8, COLUMNS)
+            x = min((x // 8 + 1) * 8, COLUMNS - 1)
         else:
             put(byte)
-    if sauce and sauce["ice_colours"] and any(a & 0x80 for row in rows for _, a in row):
-        raise ArtError("iCE colours: bright backgrounds cannot be shown")
     return rows[:drawn_rows], sauce
 
 

@@ -43,10 +43,15 @@ class ReadingAnsi(unittest.TestCase):
         self.assertEqual(rows[1][4], (ord("D"), 0x04))
         self.assertEqual(len(rows), 2)
 
-    def test_a_write_past_column_80_wraps_to_the_next_line(self):
+    def test_a_write_in_column_80_moves_on_to_the_next_line(self):
         rows, _ = ansi_art.parse_ansi(ansi("x" * 81))
         self.assertEqual(rows[1][0][0], ord("x"))
         self.assertEqual(rows[1][1][0], 0x20)
+        # So a line end after a full line leaves a line empty, as ansilove draws it.
+        rows, _ = ansi_art.parse_ansi(ansi("x" * 80 + "\r\ny"))
+        self.assertEqual([row[0][0] for row in rows], [ord("x"), 0x20, ord("y")])
+        rows, _ = ansi_art.parse_ansi(ansi(E + "100Cz"))
+        self.assertEqual(rows[0][79][0], ord("z"))
 
     def test_sauce_and_what_follows_the_end_of_file_byte_are_set_aside(self):
         art = ansi(E + "0;32mhi\r\n")
