@@ -1,4 +1,5 @@
 // bbsintro: a bulletin-board intro on an emulated PC, in a window or headless.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <variant>
@@ -9,6 +10,10 @@
 #include "host/window/window.h"
 
 int main(int argc, char** argv) {
+  // A closed pipe on standard output, or an encoder that has gone, makes a
+  // write fail, which is told and ends the run with exit code 1; the signal
+  // would end it at once, with outputs unfinished.
+  std::signal(SIGPIPE, SIG_IGN);
   auto parsed = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto* error = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "bbsintro: %s\n", error->c_str());

@@ -10,6 +10,7 @@
 
 #include "host/display/text_screen_dump.h"
 #include "host/failure.h"
+#include "host/headless/output_names.h"
 #include "host/headless/progress_line.h"
 #include "host/outputs/dro_recorder.h"
 #include "host/outputs/png_sequence.h"
@@ -60,12 +61,18 @@ int RunHeadless(const Options& options) {
   // Past a file-size limit a write then fails with EFBIG, which the writers
   // report and clean up after; the signal would end the run mid-file.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::string error = DirectoryNamedAsFile(options);
+  // Outputs that clash are a bad option, told before anything runs.
+  std::string error = ClashingOutputs(options);
+  if (!error.empty()) {
+    Fail(error);
+    return 2;
+  }
+  error = DirectoryNamedAsFile(options);
   if (!error.empty()) return Fail(error);
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {
-    pngs = PngSequence::Open(options.png_dir, error);
+    pngs = PngSequence::Open(options.png_dir, options.overwrite, error);
     if (!pngs) return Fail(error);
     pc.AddFrameSink(pngs.get());
   }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace host {
 namespace {
@@ -20,6 +21,19 @@ std::string TemporaryName(const std::string& path) {
 
 }  // namespace
 
+std::string AtomicFile::Target(const std::string& path) {
+  std::filesystem::path at = path;
+  // As many links as the system follows in a path.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(at, ec)) break;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return at.string();
+}
+
 std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
   // A device or a pipe would be replaced by the rename, the node itself lost.
   struct stat target {};
@@ -27,7 +41,8 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::str
     error = path + ": cannot write there: not a regular file";
     return nullptr;
   }
-  std::string temporary = TemporaryName(path);
+  std::string target_path = Target(path);
+  std::string temporary = TemporaryName(target_path);
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = path + ": cannot write there: " + std::strerror(errno);
@@ -40,11 +55,15 @@ std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::str
     unlink(temporary.c_str());
     return nullptr;
   }
-  return std::unique_ptr<AtomicFile>(new AtomicFile(path, std::move(temporary), file));
+  return std::unique_ptr<AtomicFile>(
+      new AtomicFile(path, std::move(target_path), std::move(temporary), file));
 }
 
-AtomicFile::AtomicFile(std::string path, std::string temporary, std::FILE* file)
-    : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
+AtomicFile::AtomicFile(std::string path, std::string target, std::string temporary, std::FILE* file)
+    : path_(std::move(path)),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      file_(file) {}
 
 AtomicFile::~AtomicFile() {
   if (file_) std::fclose(file_);
@@ -81,7 +100,7 @@ std::string AtomicFile::Commit() {
   if (file_ && !failed() && std::fflush(file_) != 0) FailWithErrno("cannot write");
   if (file_ && std::fclose(file_) != 0) FailWithErrno("cannot write");
   file_ = nullptr;
-  if (!failed() && !committed_ && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (!failed() && !committed_ && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     FailWithErrno("cannot put the file in place");
   }
   if (!failed()) committed_ = true;

@@ -12,12 +12,18 @@ namespace host {
 // under a temporary name beside it and renamed into place, or removed, so a
 // failed or stopped run leaves neither a partial file nor a damaged old one.
 //
+// A path that is a symbolic link is followed: the file it points to is
+// replaced, and the link stays.
+//
 // Every failure is kept as one message, "PATH: REASON", the first one only.
 class AtomicFile {
  public:
   // Creates the temporary file; null, with "PATH: cannot write there: REASON",
   // if it cannot be made.
   static std::unique_ptr<AtomicFile> Create(const std::string& path, std::string& error);
+  // The file that writing `path` replaces: where its chain of symbolic links
+  // ends, which may not exist yet; `path` itself if it is no link.
+  static std::string Target(const std::string& path);
   // Removes the temporary file unless it was put in place.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -40,10 +46,10 @@ class AtomicFile {
   std::string Commit();
 
  private:
-  AtomicFile(std::string path, std::string temporary, std::FILE* file);
+  AtomicFile(std::string path, std::string target, std::string temporary, std::FILE* file);
   void FailWithErrno(const char* what);
 
-  std::string path_, temporary_;
+  std::string path_, target_, temporary_;
   std::FILE* file_;
   bool committed_ = false;
   std::string error_;

@@ -1,5 +1,6 @@
 #include "host/outputs/png_sequence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,12 +12,41 @@ namespace {
 constexpr std::size_t kMaxQueued = 64;
 }
 
-std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, std::string& error) {
+bool PngSequence::IsFrameName(const std::string& name) {
+  const std::size_t digits = name.size() - std::min<std::size_t>(name.size(), 4);
+  return digits >= 6 && name.ends_with(".png") &&
+         std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(digits),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string PngSequence::FirstFrameIn(const std::string& dir) {
+  std::error_code ec;
+  std::string first;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (IsFrameName(name) && (first.empty() || name < first)) first = name;
+  }
+  return first;
+}
+
+std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, bool overwrite,
+                                               std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     error = dir + ": cannot create the directory: " + ec.message();
     return nullptr;
+  }
+  // The folder never mixes two runs' frames.
+  std::vector<std::filesystem::path> earlier;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (overwrite && IsFrameName(entry.path().filename().string())) earlier.push_back(entry.path());
+  }
+  for (const std::filesystem::path& frame : earlier) {
+    if (!std::filesystem::remove(frame, ec) && ec) {
+      error = frame.string() + ": cannot remove the earlier frame: " + ec.message();
+      return nullptr;
+    }
   }
   const std::string probe = dir + "/.bbsintro-probe";
   std::FILE* f = std::fopen(probe.c_str(), "wb");
@@ -74,18 +104,28 @@ void PngSequence::Work() {
     if (queue_.empty()) return;
     std::unique_ptr<machine::Frame> frame = std::move(queue_.front());
     queue_.pop_front();
+    const std::int64_t turn = taken_++;
     ++busy_;
     changed_.notify_all();
     lock.unlock();
+    // Encoded side by side, written one after another in the order shown: a
+    // failure leaves the frames before it, and none after.
     RenderFrame(*frame, image);
+    const std::vector<std::uint8_t> png = EncodePng(image);
     std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame->number));
-    std::string error = WritePng(dir_ + name, image);
     lock.lock();
-    --busy_;
-    if (!error.empty() && error_.empty()) {
-      error_ = error;
-      queue_.clear();
+    changed_.wait(lock, [&] { return written_ == turn || !error_.empty(); });
+    if (error_.empty()) {
+      lock.unlock();
+      std::string error = WritePngFile(dir_ + name, png);
+      lock.lock();
+      if (!error.empty()) {
+        error_ = error;
+        queue_.clear();
+      }
     }
+    ++written_;
+    --busy_;
     spare_.push_back(std::move(frame));
     changed_.notify_all();
   }

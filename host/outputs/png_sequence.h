@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -13,12 +14,18 @@
 namespace host {
 
 // Writes every frame the display shows as DIR/000001.png, ... at native
-// resolution. Frames are encoded on worker threads; the show never waits for
-// the disk unless the workers fall far behind.
+// resolution. Frames are encoded on worker threads and written in order; the
+// show never waits for the disk unless the workers fall far behind.
 class PngSequence final : public machine::FrameSink {
  public:
-  // Creates the directory if needed and checks that it can be written.
-  static std::unique_ptr<PngSequence> Open(const std::string& dir, std::string& error);
+  // Creates the directory if needed and checks that it can be written; with
+  // `overwrite`, removes the frames of an earlier run from it first.
+  static std::unique_ptr<PngSequence> Open(const std::string& dir, bool overwrite,
+                                           std::string& error);
+  // Whether a file name is one this writes: digits, at least six, and ".png".
+  static bool IsFrameName(const std::string& name);
+  // The first frame in `dir`, empty if none (or no such directory).
+  static std::string FirstFrameIn(const std::string& dir);
   ~PngSequence() override;
 
   void OnFrame(const machine::Frame& frame) override;
@@ -37,6 +44,7 @@ class PngSequence final : public machine::FrameSink {
   std::vector<std::unique_ptr<machine::Frame>> spare_;
   std::vector<std::thread> workers_;
   int busy_ = 0;
+  std::int64_t taken_ = 0, written_ = 0;  // frames taken to encode, written or given up
   bool stopping_ = false;
   std::string error_;
 };

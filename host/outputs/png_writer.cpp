@@ -17,12 +17,9 @@ struct PngWriteStruct {
   }
 };
 
-// libpng's bytes go through the file, which keeps the reason of a failed
-// write; libpng then stops at once.
-void WriteBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* file = static_cast<AtomicFile*>(png_get_io_ptr(png));
-  file->Write({data, size});
-  if (file->failed()) png_error(png, "write failed");
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
 }
 void FlushNothing(png_structp) {}
 
@@ -34,19 +31,13 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-std::string WritePng(const std::string& path, const RgbImage& image) {
-  std::string error;
-  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
-  if (!file) return error;
+std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
+  std::vector<std::uint8_t> bytes;
   PngWriteStruct out;
   out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning);
   if (out.png) out.info = png_create_info_struct(out.png);
-  if (!out.png || !out.info) return path + ": out of memory";
-  if (setjmp(png_jmpbuf(out.png))) {
-    file->Fail("cannot write the PNG");
-    return file->Commit();
-  }
-  png_set_write_fn(out.png, file.get(), WriteBytes, FlushNothing);
+  if (!out.png || !out.info || setjmp(png_jmpbuf(out.png))) return {};
+  png_set_write_fn(out.png, &bytes, AppendBytes, FlushNothing);
   // Frames are flat colour; light compression keeps headless runs fast.
   png_set_compression_level(out.png, 3);
   png_set_filter(out.png, 0, PNG_FILTER_SUB);
@@ -57,7 +48,20 @@ std::string WritePng(const std::string& path, const RgbImage& image) {
     png_write_row(out.png, image.pixels.data() + static_cast<std::size_t>(y) * image.width * 3);
   }
   png_write_end(out.png, nullptr);
+  return bytes;
+}
+
+std::string WritePngFile(const std::string& path, std::span<const std::uint8_t> png) {
+  std::string error;
+  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
+  if (!file) return error;
+  if (png.empty()) file->Fail("out of memory for the PNG");
+  file->Write(png);
   return file->Commit();
+}
+
+std::string WritePng(const std::string& path, const RgbImage& image) {
+  return WritePngFile(path, EncodePng(image));
 }
 
 }  // namespace host

@@ -38,6 +38,16 @@ expect_nothing_partial() {
   done
 }
 
+# The frames left are the first ones of a whole run, with no gap: frames are
+# written in order, and none after the one that failed.
+expect_first_frames() {
+  local left
+  left=$(cd "$1" && ls | grep '^[0-9]*\.png$' | sort)
+  [[ -n $left ]] || { fail "$2: no frame was written before the failure"; return; }
+  [[ $left == "$(head -n "$(wc -l <<<"$left")" "$work/all_frames.txt")" ]] ||
+    fail "$2: the frames left are not the first ones of the run: $(tr '\n' ' ' <<<"$left")"
+}
+
 # Each output under a file-size limit (KiB) it passes mid-run; the run must
 # report the write error rather than die of SIGXFSZ.
 under_limit() {
@@ -58,13 +68,14 @@ if [[ ${1:-} != --in-namespace ]]; then
   # frames are written, a later one fails.
   "$bbsintro" --headless --keys $keys --png sizes >/dev/null || exit 1
   sizes=$(find sizes -name '*.png' -printf '%s\n' | sort -n)
+  (cd sizes && ls | sort) >"$work/all_frames.txt"
   frame_limit=$((($(head -1 <<<"$sizes") + $(tail -1 <<<"$sizes")) / 2048))
   rm -rf sizes
   (
     ulimit -f $frame_limit
     expect_failure "File too large" --png frames
     expect_nothing_partial "a file-size limit on the frames"
-    [[ -n $(find frames -name '*.png') ]] || fail "no frame was written before the limit"
+    expect_first_frames frames "a file-size limit on the frames"
     ((failures == 0))
   ) || failures=$((failures + 1))
   rm -rf ./*
@@ -88,7 +99,7 @@ disk=$work/disk
 mkdir -p "$disk" && mount -t tmpfs -o size=256k tmpfs "$disk" && cd "$disk" || exit 1
 expect_failure "No space left on device" --png frames
 expect_nothing_partial "a full disk under the frames"
-[[ -n $(find frames -name '*.png') ]] || fail "no frame was written before the disk filled"
+expect_first_frames frames "a full disk under the frames"
 rm -rf ./*
 for output in --wav=out.wav --video=out.mp4; do
   expect_failure "No space left on device" "${output%%=*}" "${output#*=}"
