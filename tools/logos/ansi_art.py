@@ -219,10 +219,20 @@ def parse_ansi(data):
                 rows.clear()
                 drawn_rows = 0
                 x = y = 0
+            elif command == "K":
+                # Erases to the line's end (1: from its start, 2: all of it) in the current colours.
+                mode = params[0] if params else 0
+                while len(rows) <= y:
+                    rows.append([(0x20, DEFAULT_ATTRIBUTE)] * COLUMNS)
+                span = range(x, COLUMNS) if mode == 0 else range(0, x + 1) if mode == 1 else range(COLUMNS)
+                for c in span:
+                    rows[y][c] = (0x20, pen.attribute(where()))
+                if pen.bg:
+                    drawn_rows = max(drawn_rows, y + 1)
             elif command == "t":
                 raise ArtError("%s: 24-bit colour cannot be shown; the text mode has 16 colours" % where())
-            elif private or command in "hlK":
-                pass  # line wrap and cursor modes, erase to line end: nothing to draw
+            elif private or command in "hl":
+                pass  # line wrap and cursor modes: nothing to draw
             else:
                 raise ArtError("%s: escape sequence ESC[%s%s is not understood" % (where(), body, command))
         elif byte == CR:

@@ -11,6 +11,9 @@ import sys
 
 from PIL import Image
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ansi_art import write_colour_coded  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(HERE, "..", "..", "resources", "logos")
 VGA_BIOS = "/usr/share/seabios/vgabios-stdvga.bin"
@@ -31,60 +34,6 @@ def ega_colour(entry):
 
 
 TEXT_COLOURS = [ega_colour(e) for e in EGA_ENTRIES]
-
-
-def digit(byte):
-    if 0x30 <= byte <= 0x39:
-        return byte - 0x30
-    if 0x41 <= byte <= 0x46:
-        return byte - 0x41 + 10
-    return None
-
-
-def write_colour_coded(text, attribute=0x07):
-    """The window after the writer: rows of (char, attribute), cursor, attribute."""
-    screen = [[(0x20, attribute)] * COLUMNS for _ in range(ROWS)]
-    column, row, line = 1, 1, 1
-
-    def put(byte):
-        nonlocal column, row
-        if byte == 0x0A:
-            return
-        if byte == 0x0D:
-            column = 1
-            return
-        screen[row - 1][column - 1] = (byte, attribute)
-        column += 1
-        if column > COLUMNS:
-            column, row = 1, row + 1
-            if row > ROWS:
-                screen.pop(0)
-                screen.append([(0x20, attribute)] * COLUMNS)
-                row = ROWS
-
-    at = 0
-    while True:
-        b = text[at]
-        if b == 0x0D:
-            line = (line + 1) % 256
-            if 1 <= line <= ROWS:
-                column, row = 1, line
-            at += 1
-        else:
-            if b == 0x40:
-                d = digit(text[at + 1])
-                if d is not None:
-                    attribute = (attribute & 0x8F) | ((d & 7) << 4)
-                d = digit(text[at + 2])
-                if d is not None:
-                    attribute = (attribute & 0x70) | d
-                at += 3
-            s = text[at]
-            if s not in (0xFF, 0x0A):
-                put(s)
-            at += 1
-        if text[at] == 0xFF:
-            return screen, (column, row), attribute
 
 
 def font_glyphs():

@@ -43,6 +43,12 @@ class ReadingAnsi(unittest.TestCase):
         self.assertEqual(rows[1][4], (ord("D"), 0x04))
         self.assertEqual(len(rows), 2)
 
+    def test_an_erase_to_the_line_end_paints_its_background(self):
+        rows, _ = ansi_art.parse_ansi(ansi("ab" + E + "44m" + E + "K\r\n" + E + "0mc"))
+        self.assertEqual(rows[0][1], (ord("b"), 0x07))
+        self.assertEqual(rows[0][2:], [(0x20, 0x17)] * 78)
+        self.assertEqual(rows[1][0], (ord("c"), 0x07))
+
     def test_a_write_in_column_80_moves_on_to_the_next_line(self):
         rows, _ = ansi_art.parse_ansi(ansi("x" * 81))
         self.assertEqual(rows[1][0][0], ord("x"))
