@@ -88,6 +88,27 @@ describe('live', () => {
     assert.ok(drawn / seconds > 40 && drawn / seconds < 75, `${drawn / seconds} a second`);
   });
 
+  test('a tab in the background stops drawing, while the sound and the show go on', async () => {
+    const page = await startLive();
+    await sleep(1000);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await status(page);
+    await sleep(3000);
+    const later = await status(page);
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    assert.ok(later.framesDrawn - hidden.framesDrawn <= 1, 'drawn in the background');
+    const seconds = (later.audio.played - hidden.audio.played) / 48000;
+    assert.ok(seconds > 2.5, `${seconds} s of sound played`);
+    assert.equal(later.audio.underruns, 0);
+    await page.bringToFront();
+    await other.close();
+    const back = await waitForStatus(page, (`s => s.framesDrawn > ${later.framesDrawn}`));
+    // The show's frames went on at the display's rate meanwhile.
+    assert.ok(back.frame - hidden.frame > 2.5 * 50, `${back.frame - hidden.frame} frames later`);
+    await page.close();
+  });
+
   test('keys leave the scenes, the credits stay, play again restarts', async () => {
     const page = await startLive();
     assert.equal((await status(page)).width, 320);
@@ -115,6 +136,40 @@ describe('live', () => {
     const again = await waitForStatus(page, 's => s.state === "running" && s.width === 320');
     assert.equal(again.code, null);
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('keys the browser keeps are left to it, the others go to the show', async () => {
+    const page = await startLive();
+    const cases = [
+      [{ code: 'F5', key: 'F5' }, false], [{ code: 'F11', key: 'F11' }, false],
+      [{ code: 'Tab', key: 'Tab' }, false], [{ code: 'KeyR', key: 'r', ctrlKey: true }, false],
+      [{ code: 'KeyW', key: 'w', ctrlKey: true }, false],
+      [{ code: 'Space', key: ' ' }, true], [{ code: 'KeyA', key: 'a' }, true],
+      [{ code: 'F1', key: 'F1' }, true], [{ code: 'ArrowLeft', key: 'ArrowLeft' }, true],
+    ];
+    for (const [init, taken] of cases) {
+      const prevented = await page.evaluate((init) => {
+        const e = new KeyboardEvent('keydown', { ...init, cancelable: true });
+        window.dispatchEvent(e);
+        return e.defaultPrevented;
+      }, init);
+      assert.equal(prevented, taken, JSON.stringify(init));
+    }
+    await page.close();
+  });
+
+  test('the button and Alt+Enter toggle full screen', async () => {
+    const page = await startLive();
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.click('#full');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await full(), false);
+    assert.equal((await status(page)).state, 'running');
     await page.close();
   });
 

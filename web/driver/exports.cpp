@@ -32,6 +32,12 @@ machine::Nanos FromMs(double ms) {
   return static_cast<machine::Nanos>(ms * 1e6);
 }
 
+web::FramePixels* CurrentFrames() {
+  if (live) return &live->frames();
+  if (emulated) return &emulated->frames();
+  return nullptr;
+}
+
 machine::Pc* CurrentPc() {
   if (live) return &live->pc();
   if (emulated) return &emulated->pc();
@@ -73,6 +79,13 @@ EMSCRIPTEN_KEEPALIVE void bbs_live_follow_display(double refresh_ms, double peri
 // The latest frame's picture if it is new, else null.
 EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
   return live ? live->frames().TakeNew() : nullptr;
+}
+
+// The latest frame, live or emulated, scaled to the canvas's width x height.
+EMSCRIPTEN_KEEPALIVE const web::ScaledPicture* bbs_scaled(int width, int height, int whole) {
+  web::FramePixels* frames = CurrentFrames();
+  if (!frames || width <= 0 || height <= 0) return nullptr;
+  return &frames->Scaled(width, height, whole != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void bbs_key(int word) {

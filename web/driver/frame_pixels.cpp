@@ -1,5 +1,7 @@
 #include "web/driver/frame_pixels.h"
 
+#include <algorithm>
+
 namespace web {
 
 void FramePixels::OnFrame(const machine::Frame& frame) {
@@ -17,6 +19,7 @@ const FramePicture& FramePixels::Picture() {
   if (drawn_ == latest_.number) return picture_;
   drawn_ = latest_.number;
   const host::RgbImage& image = renderer_.Render(latest_);
+  image_ = &image;
   const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
   rgba_.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
@@ -28,6 +31,26 @@ const FramePicture& FramePixels::Picture() {
   picture_ = {image.width, image.height, static_cast<std::int32_t>(latest_.number), rgba_.data(),
               image.pixels.data()};
   return picture_;
+}
+
+const ScaledPicture& FramePixels::Scaled(int width, int height, bool whole) {
+  Picture();
+  const std::size_t size = static_cast<std::size_t>(width) * height;
+  if (scaled_pixels_.size() != size) {
+    scaled_pixels_.assign(size, 0);
+    whole = true;
+  }
+  if (whole) scaler_.Forget();
+  const auto bands =
+      scaler_.Scale(*image_, scaled_pixels_.data(), width, height, std::ptrdiff_t{width} * 4);
+  scaled_ = {width, height, height, 0,
+             reinterpret_cast<const std::uint8_t*>(scaled_pixels_.data())};
+  for (const auto& band : bands) {
+    scaled_.first = std::min(scaled_.first, band.first);
+    scaled_.end = std::max(scaled_.end, band.end);
+  }
+  if (scaled_.first > scaled_.end) scaled_.first = scaled_.end = 0;
+  return scaled_;
 }
 
 }  // namespace web

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/display/frame_renderer.h"
+#include "host/display/sharp_scaler.h"
 #include "machine/pc.h"
 
 namespace web {
@@ -16,6 +17,14 @@ struct FramePicture {
   const std::uint8_t* rgb = nullptr;
 };
 
+// The latest frame scaled to the page's canvas, RGBA, and the rows that
+// changed since the picture scaled before.
+struct ScaledPicture {
+  std::int32_t width = 0, height = 0;
+  std::int32_t first = 0, end = 0;
+  const std::uint8_t* rgba = nullptr;
+};
+
 // Keeps the latest frame the machine showed, and makes its picture when the
 // page asks, so a page that draws less often than the show makes frames
 // (a tab in the background) renders none in between.
@@ -26,14 +35,21 @@ class FramePixels final : public machine::FrameSink {
   const FramePicture* TakeNew();
   // The picture of the latest frame.
   const FramePicture& Picture();
+  // The picture of the latest frame, scaled as the window scales it;
+  // `whole` when the canvas lost what it showed.
+  const ScaledPicture& Scaled(int width, int height, bool whole);
 
  private:
   machine::Frame latest_;
   bool fresh_ = false;
   std::int64_t drawn_ = -1;
   host::FrameRenderer renderer_;
+  const host::RgbImage* image_ = nullptr;
   std::vector<std::uint8_t> rgba_;
   FramePicture picture_;
+  host::SharpScaler scaler_{{.red_shift = 0, .green_shift = 8, .blue_shift = 16}};
+  std::vector<std::uint32_t> scaled_pixels_;
+  ScaledPicture scaled_;
 };
 
 }  // namespace web

@@ -12,43 +12,44 @@ const kLeadSamples = 4096;
 // The speaker, in the audio thread: plays the samples the page sends and
 // tells it every few blocks how far it got, which is what moves the show's
 // timer on.
-const kSpeaker = `
-class Speaker extends AudioWorkletProcessor {
-  constructor() {
-    super();
-    this.queue = [];
-    this.head = 0;
-    this.played = 0;
-    this.underruns = 0;
-    this.blocks = 0;
-    this.peak = 0;
-    this.port.onmessage = (e) => this.queue.push(e.data);
+function speaker() {
+  class Speaker extends AudioWorkletProcessor {
+    constructor() {
+      super();
+      this.queue = [];
+      this.head = 0;
+      this.played = 0;
+      this.underruns = 0;
+      this.blocks = 0;
+      this.peak = 0;
+      this.port.onmessage = (e) => this.queue.push(e.data);
+    }
+    process(inputs, outputs) {
+      const out = outputs[0][0];
+      let i = 0;
+      while (i < out.length && this.queue.length) {
+        const chunk = this.queue[0];
+        const n = Math.min(out.length - i, chunk.length - this.head);
+        out.set(chunk.subarray(this.head, this.head + n), i);
+        for (let k = i; k < i + n; ++k) this.peak = Math.max(this.peak, Math.abs(out[k]));
+        i += n;
+        this.head += n;
+        if (this.head === chunk.length) { this.queue.shift(); this.head = 0; }
+      }
+      if (i < out.length) {
+        out.fill(0, i);
+        if (this.played > 0) this.underruns++;
+      }
+      this.played += i;
+      if (++this.blocks % 2 === 0) {
+        this.port.postMessage({ played: this.played, underruns: this.underruns, peak: this.peak });
+      }
+      return true;
+    }
   }
-  process(inputs, outputs) {
-    const out = outputs[0][0];
-    let i = 0;
-    while (i < out.length && this.queue.length) {
-      const chunk = this.queue[0];
-      const n = Math.min(out.length - i, chunk.length - this.head);
-      out.set(chunk.subarray(this.head, this.head + n), i);
-      for (let k = i; k < i + n; ++k) this.peak = Math.max(this.peak, Math.abs(out[k]));
-      i += n;
-      this.head += n;
-      if (this.head === chunk.length) { this.queue.shift(); this.head = 0; }
-    }
-    if (i < out.length) {
-      out.fill(0, i);
-      if (this.played > 0) this.underruns++;
-    }
-    this.played += i;
-    if (++this.blocks % 2 === 0) {
-      this.port.postMessage({ played: this.played, underruns: this.underruns, peak: this.peak });
-    }
-    return true;
-  }
+  registerProcessor('bbsintro-speaker', Speaker);
 }
-registerProcessor('bbsintro-speaker', Speaker);
-`;
+const kSpeaker = `(${speaker})();`;
 
 // Where a FramePicture lies in the module's memory.
 function readPicture(module, at) {
@@ -74,17 +75,20 @@ function cString(module, at) {
   return new TextDecoder().decode(bytes.subarray(at, end));
 }
 
-// The picture on the page: each frame at its own size, scaled up by whole
-// pixels to at least the canvas's size, then linearly down to it, so that
-// only the screen pixels on a seam between two frame pixels mix them: sharp
-// at any size, and the box keeps 4:3.
+// The picture on the page, scaled by the module as the window scales it:
+// each frame pixel covers its exact share of the canvas and only the canvas
+// pixels on a seam between two frame pixels mix them, so the picture is sharp
+// at any size; the box keeps 4:3. Only the rows that changed are drawn.
 class View {
-  constructor(canvas) {
+  constructor(module, canvas) {
+    this.module = module;
     this.canvas = canvas;
     this.context = canvas.getContext('2d', { alpha: false });
+    // The frame at its own size, kept only when asked for (its pixels to check).
     this.frame = document.createElement('canvas');
-    this.large = document.createElement('canvas');
-    this.shown = null;
+    this.keepFrame = false;
+    this.shown = false;
+    this.whole = true;
     new ResizeObserver(() => this.fit()).observe(canvas);
     this.fit();
   }
@@ -96,38 +100,30 @@ class View {
     if (width === this.canvas.width && height === this.canvas.height) return;
     this.canvas.width = width;
     this.canvas.height = height;
-    this.context.fillStyle = '#000';
-    this.context.fillRect(0, 0, width, height);
+    this.whole = true;
     if (this.shown) this.present();
   }
 
-  show(module, picture) {
-    const { width, height, rgba } = picture;
-    if (this.frame.width !== width || this.frame.height !== height) {
+  show(picture) {
+    if (this.keepFrame) {
+      const { width, height, rgba } = picture;
       this.frame.width = width;
       this.frame.height = height;
+      const pixels = new Uint8ClampedArray(this.module.HEAPU8.buffer, rgba, width * height * 4);
+      this.frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
     }
-    const pixels = new Uint8ClampedArray(module.HEAPU8.buffer, rgba, width * height * 4);
-    this.frame.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-    this.shown = picture;
+    this.shown = true;
     this.present();
   }
 
   present() {
-    const { width, height } = this.frame;
-    // Each way on its own, so neither is ever shrunk by half or more.
-    const across = Math.max(1, Math.ceil(this.canvas.width / width));
-    const down = Math.max(1, Math.ceil(this.canvas.height / height));
-    if (this.large.width !== width * across || this.large.height !== height * down) {
-      this.large.width = width * across;
-      this.large.height = height * down;
-    }
-    const large = this.large.getContext('2d');
-    large.imageSmoothingEnabled = false;
-    large.drawImage(this.frame, 0, 0, this.large.width, this.large.height);
-    this.context.imageSmoothingEnabled = true;
-    this.context.imageSmoothingQuality = 'low';
-    this.context.drawImage(this.large, 0, 0, this.canvas.width, this.canvas.height);
+    const at = this.module._bbs_scaled(this.canvas.width, this.canvas.height, this.whole ? 1 : 0);
+    if (!at) return;
+    this.whole = false;
+    const [width, height, first, end, rgba] = this.module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
+    if (end <= first) return;
+    const pixels = new Uint8ClampedArray(this.module.HEAPU8.buffer, rgba, width * height * 4);
+    this.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
   }
 }
 
@@ -173,7 +169,7 @@ async function runPage() {
   window.bbsintro = status;
 
   const module = await createBbsintro();
-  const view = new View($('picture'));
+  const view = new View(module, $('picture'));
   // The latest frame at its own size, for a look at its pixels.
   status.frameCanvas = view.frame;
   const refresh = new RefreshMeter();
@@ -181,7 +177,7 @@ async function runPage() {
 
   const draw = (at) => {
     const picture = readPicture(module, at);
-    view.show(module, picture);
+    view.show(picture);
     status.frame = picture.number;
     status.width = picture.width;
     status.height = picture.height;
@@ -199,6 +195,7 @@ async function runPage() {
   };
 
   if (params.has('keys')) {
+    view.keepFrame = true;
     runEmulated(module, params, status, draw, ended, prompt);
     return;
   }

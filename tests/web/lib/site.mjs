@@ -27,7 +27,7 @@ export function serveSite(site = sitePath) {
 }
 
 export function openBrowser() {
-  const args = ['--headless=new', '--mute-audio'];
+  const args = ['--headless=new', '--mute-audio', ...(process.env.CHROMIUM_FLAGS || '').split(' ').filter(Boolean)];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
