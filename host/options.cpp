@@ -23,8 +23,14 @@ const char kUsage[] =
     "  --frame-stats      at the end, tell on stderr how the show's frames fared: taken\n"
     "                     late or skipped by the show, replaced before the window\n"
     "                     drew them\n"
-    "  Keys: Alt+Enter full screen, F12 saves the frame as bbsintro-DATE-TIME.png\n"
-    "  here; neither reaches the show.\n"
+    "  --volume N         the sound's volume from 0 to 100 (default 100)\n"
+    "  --exit-at-end      close the window when the show ends; by default its last\n"
+    "                     screen stays until a key, a click or a close\n"
+    "  --loop             play the show again and again, each time from the start,\n"
+    "                     until the window is closed\n"
+    "  Keys: Alt+Enter full screen; F12 saves the frame as bbsintro-DATE-TIME.png\n"
+    "  here; Alt+P or Pause pauses and resumes; Alt+M mutes; Alt+Up and Alt+Down\n"
+    "  turn the volume up and down. None of them reaches the show.\n"
     "\n"
     "Headless (no window, no audio device; emulated time, as fast as possible):\n"
     "  --headless         run without a window\n"
@@ -51,6 +57,13 @@ const char kUsage[] =
     "  --dro FILE         write every register write to the sound card, with its time,\n"
     "                     as a DOSBox Raw OPL capture (version 2.0)\n"
     "  --max-seconds N    give up after N emulated seconds (default 600), exit code 3\n"
+    "\n"
+    "Window and headless:\n"
+    "  --shots native|4:3|WxH\n"
+    "                     the size of F12's and --png's pictures: native (default)\n"
+    "                     keeps each mode's own, 320 x 200 or 720 x 400; 4:3 scales\n"
+    "                     every mode sharply to 1280 x 960, WxH to that 4:3 size\n"
+    "\n"
     "  No two outputs may name the same file. A file name that starts with -- is\n"
     "  given as ./--name. A run taking more than a second shows its progress on\n"
     "  stderr, if a terminal.\n"
@@ -75,12 +88,17 @@ bool ParseInt(std::string_view text, int& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// WxH, 4:3, both even for the encoders' 4:2:0 colour.
-bool ParseVideoSize(const std::string& text, int& width, int& height) {
+// WxH at 4:3.
+bool Parse43Size(const std::string& text, int& width, int& height) {
   const std::size_t x = text.find_first_of("xX");
   return x != std::string::npos && ParseInt(std::string_view(text).substr(0, x), width) &&
          ParseInt(std::string_view(text).substr(x + 1), height) && width * 3 == height * 4 &&
-         width % 2 == 0 && height % 2 == 0 && width >= 160 && width <= 3840;
+         width >= 160 && width <= 3840;
+}
+
+// WxH, 4:3, both even for the encoders' 4:2:0 colour.
+bool ParseVideoSize(const std::string& text, int& width, int& height) {
+  return Parse43Size(text, width, height) && width % 2 == 0 && height % 2 == 0;
 }
 
 }  // namespace
@@ -175,6 +193,26 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       if (v != "exact" && v != "display") return "--pace: '" + v + "' is neither exact nor display";
       options.pace_display = v == "display";
       window_option = true;
+    } else if (arg == "--volume") {
+      if (!(error = value("a number")).empty()) return error;
+      if (!ParseInt(v, options.volume) || options.volume < 0 || options.volume > 100) {
+        return "--volume: '" + v + "' is not a whole number from 0 to 100";
+      }
+      window_option = true;
+    } else if (arg == "--exit-at-end") {
+      options.exit_at_end = window_option = true;
+    } else if (arg == "--loop") {
+      options.loop = window_option = true;
+    } else if (arg == "--shots") {
+      if (!(error = value("native, 4:3 or a 4:3 size WxH")).empty()) return error;
+      if (v == "native") {
+        options.shot_width = options.shot_height = 0;
+      } else if (v == "4:3") {
+        options.shot_width = 1280, options.shot_height = 960;
+      } else if (!Parse43Size(v, options.shot_width, options.shot_height)) {
+        return "--shots: '" + v +
+               "' is neither native, 4:3 nor a 4:3 size WxH from 160x120 to 3840x2880";
+      }
     } else if (arg == "--max-seconds") {
       if (!(error = value("a number")).empty()) return error;
       if (!ParseNumber(v, options.max_seconds) || options.max_seconds <= 0 ||
@@ -195,8 +233,11 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     return "--keys, --png, --overwrite, --wav, --video, --dro and --max-seconds need --headless";
   }
   if (window_option && options.headless) {
-    return "--scale, --fullscreen, --pace and --frame-stats are for the window";
+    return "--scale, --fullscreen, --pace, --frame-stats, --volume, --exit-at-end and --loop are "
+           "for the window";
   }
+  if (options.loop && options.exit_at_end)
+    return "--loop never ends, so --exit-at-end cannot go with it";
   const int max_quality = MaxVideoQuality(options.video_format);
   options.video_quality = DefaultVideoQuality(options.video_format);
   if (!video_quality.empty() &&

@@ -27,12 +27,20 @@ struct Options {
   VideoFormat video_format = VideoFormat::kMp4;
   int video_width = 1440, video_height = 1080;
   int video_quality = 0;
+  // Pictures saved by F12 and --png: 0 x 0 keeps each mode's own size, else
+  // every mode is sharply scaled to this 4:3 size.
+  int shot_width = 0, shot_height = 0;
   // Window.
   int scale = 0;  // 0: fit the desktop
   bool fullscreen = false;
   // Emulated frames follow the display's refreshes rather than 70.086 Hz.
   bool pace_display = false;
   bool frame_stats = false;
+  // After the show the window stays on its last screen until a key, a click
+  // or a close, unless it is to close at once or play the show again.
+  bool exit_at_end = false;
+  bool loop = false;
+  int volume = 100;  // 0..100
 };
 
 // Parses the command line; an error is one line naming what is wrong.

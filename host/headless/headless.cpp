@@ -72,7 +72,8 @@ int RunHeadless(const Options& options) {
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {
-    pngs = PngSequence::Open(options.png_dir, options.overwrite, error);
+    pngs = PngSequence::Open(options.png_dir, options.overwrite,
+                             {options.shot_width, options.shot_height}, error);
     if (!pngs) return Fail(error);
     pc.AddFrameSink(pngs.get());
   }

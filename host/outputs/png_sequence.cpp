@@ -30,7 +30,7 @@ std::string PngSequence::FirstFrameIn(const std::string& dir) {
 }
 
 std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, bool overwrite,
-                                               std::string& error) {
+                                               ShotSize size, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -56,10 +56,10 @@ std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, bool over
   }
   std::fclose(f);
   std::remove(probe.c_str());
-  return std::unique_ptr<PngSequence>(new PngSequence(dir));
+  return std::unique_ptr<PngSequence>(new PngSequence(dir, size));
 }
 
-PngSequence::PngSequence(std::string dir) : dir_(std::move(dir)) {
+PngSequence::PngSequence(std::string dir, ShotSize size) : dir_(std::move(dir)), size_(size) {
   unsigned n = std::max(1u, std::thread::hardware_concurrency());
   for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -110,7 +110,7 @@ void PngSequence::Work() {
     lock.unlock();
     // Encoded side by side, written one after another in the order shown: a
     // failure leaves the frames before it, and none after.
-    RenderFrame(*frame, image);
+    RenderShot(*frame, size_, image);
     const std::vector<std::uint8_t> png = EncodePng(image);
     std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame->number));
     lock.lock();

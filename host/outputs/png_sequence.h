@@ -9,18 +9,19 @@
 #include <thread>
 #include <vector>
 
+#include "host/display/shot_picture.h"
 #include "machine/pc.h"
 
 namespace host {
 
-// Writes every frame the display shows as DIR/000001.png, ... at native
-// resolution. Frames are encoded on worker threads and written in order; the
+// Writes every frame the display shows as DIR/000001.png, ... at the size
+// asked for. Frames are encoded on worker threads and written in order; the
 // show never waits for the disk unless the workers fall far behind.
 class PngSequence final : public machine::FrameSink {
  public:
   // Creates the directory if needed and checks that it can be written; with
   // `overwrite`, removes the frames of an earlier run from it first.
-  static std::unique_ptr<PngSequence> Open(const std::string& dir, bool overwrite,
+  static std::unique_ptr<PngSequence> Open(const std::string& dir, bool overwrite, ShotSize size,
                                            std::string& error);
   // Whether a file name is one this writes: digits, at least six, and ".png".
   static bool IsFrameName(const std::string& name);
@@ -34,10 +35,11 @@ class PngSequence final : public machine::FrameSink {
   std::string Finish();
 
  private:
-  explicit PngSequence(std::string dir);
+  PngSequence(std::string dir, ShotSize size);
   void Work();
 
   std::string dir_;
+  const ShotSize size_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::unique_ptr<machine::Frame>> queue_;

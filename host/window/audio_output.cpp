@@ -10,8 +10,9 @@ namespace {
 constexpr Uint16 kBufferSamples = 512;
 }  // namespace
 
-AudioOutput::AudioOutput(machine::Pc& pc, machine::OplSoundCard& card)
-    : pc_(pc), clock_(card, pc.timer()) {
+AudioOutput::AudioOutput(machine::Pc& pc, machine::OplSoundCard& card,
+                         const SoundControls& controls)
+    : pc_(pc), controls_(controls), clock_(card, pc.timer()) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = machine::OplSoundCard::kSampleRate;
@@ -49,16 +50,20 @@ AudioOutput::~AudioOutput() {
 
 void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  static_cast<AudioOutput*>(self)->clock_.Fill(
-      std::span(samples, static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
+  auto& output = *static_cast<AudioOutput*>(self);
+  output.controls_.Fill(output.clock_,
+                        std::span(samples, static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
 }
 
 void AudioOutput::TickSilently() {
   std::unique_lock lock(mutex_);
   for (std::int64_t k = 1;; ++k) {
     const machine::Nanos due = machine::Timer::TickTime(k);
+    // While paused the machine's time stands still, and the wait with it.
     while (!stopping_ && pc_.clock().Now() < due) {
-      wake_.wait_for(lock, std::chrono::nanoseconds(due - pc_.clock().Now()));
+      const machine::Nanos left = due - pc_.clock().Now();
+      wake_.wait_for(
+          lock, std::chrono::nanoseconds(controls_.paused() ? 20 * machine::kNanosPerMs : left));
     }
     if (stopping_) return;
     lock.unlock();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/window/sound_controls.h"
 #include "machine/opl_sound_card.h"
 #include "machine/pc.h"
 #include "machine/sound_clock.h"
@@ -14,10 +15,11 @@ namespace host {
 
 // Plays the sound card on the default audio device, whose callback also runs
 // the machine's timer ticks. Without a device the ticks come from the real
-// clock instead and the show runs the same, silently.
+// clock instead and the show runs the same, silently. The controls pause,
+// mute and set the volume.
 class AudioOutput {
  public:
-  AudioOutput(machine::Pc& pc, machine::OplSoundCard& card);
+  AudioOutput(machine::Pc& pc, machine::OplSoundCard& card, const SoundControls& controls);
   ~AudioOutput();
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
@@ -27,6 +29,7 @@ class AudioOutput {
   void TickSilently();
 
   machine::Pc& pc_;
+  const SoundControls& controls_;
   machine::SoundClock clock_;
   SDL_AudioDeviceID device_ = 0;
   std::thread ticker_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/display/frame_renderer.h"
+#include "host/window/window_note.h"
 
 namespace host {
 
@@ -21,6 +22,12 @@ class FramePresenter {
   // draws all of it.
   virtual void Invalidate() = 0;
   virtual bool SyncedToDisplay() const = 0;
+
+  // The window's own line over the picture, drawn from the next Present on.
+  WindowNote& note() { return note_; }
+
+ protected:
+  WindowNote note_;
 };
 
 // The lightest way to show pictures in this window: the GPU when the window

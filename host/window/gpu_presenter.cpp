@@ -37,6 +37,17 @@ void GpuPresenter::Present(const RgbImage& image) {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   if (shown) SDL_RenderCopy(renderer_.get(), shown, nullptr, &area);
+  if (const RgbImage* note = note_.Picture(area.h)) {
+    if (note_version_ != note_.version()) {
+      note_version_ = note_.version();
+      SDL_Texture* texture = Fit(note_texture_, SDL_TEXTUREACCESS_STATIC, note->width, note->height,
+                                 SDL_ScaleModeNearest);
+      if (texture) SDL_UpdateTexture(texture, nullptr, note->pixels.data(), note->width * 3);
+    }
+    const SDL_Rect place = note_.Place(area);
+    const SDL_Rect from{0, 0, place.w, place.h};
+    if (note_texture_) SDL_RenderCopy(renderer_.get(), note_texture_.get(), &from, &place);
+  }
   SDL_RenderPresent(renderer_.get());
 }
 

@@ -25,7 +25,8 @@ class GpuPresenter final : public FramePresenter {
 
   SdlRenderer renderer_;
   // Made by the renderer, and so gone before it.
-  SdlTexture native_, enlarged_;
+  SdlTexture native_, enlarged_, note_texture_;
+  int note_version_ = 0;  // of the note in note_
 };
 
 }  // namespace host

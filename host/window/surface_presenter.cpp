@@ -15,6 +15,12 @@ void SurfacePresenter::Present(const RgbImage& image) {
         f.BytesPerPixel == 4 ? SharpScaler({f.Rshift, f.Gshift, f.Bshift, f.Amask}) : SharpScaler();
   }
   if (area.w <= 0 || area.h <= 0) return;
+  // A note that came, changed or went leaves the picture to be drawn again.
+  const RgbImage* note = note_.Picture(area.h);
+  if (note_.version() != note_version_) {
+    note_version_ = note_.version();
+    scaler_.Forget();
+  }
 
   std::vector<SharpScaler::Band> bands;
   if (surface->format->BytesPerPixel == 4) {
@@ -36,14 +42,24 @@ void SurfacePresenter::Present(const RgbImage& image) {
       SDL_BlitSurface(staging_.get(), &from, surface, &to);
     }
   }
+  std::vector<SDL_Rect> rects;
+  for (const SharpScaler::Band& band : bands) {
+    rects.push_back({area.x, area.y + band.first, area.w, band.end - band.first});
+  }
+  if (note) {
+    SDL_Rect place = note_.Place(area);
+    SDL_Rect from{0, 0, place.w, place.h};
+    SdlSurface pixels(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(note->pixels.data()), note->width, note->height, 24,
+        note->width * 3, SDL_PIXELFORMAT_RGB24));
+    if (pixels && SDL_BlitSurface(pixels.get(), &from, surface, &place) == 0) {
+      rects.push_back(place);
+    }
+  }
   // Only what changed goes to the window system.
   if (fresh) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!bands.empty()) {
-    std::vector<SDL_Rect> rects;
-    for (const SharpScaler::Band& band : bands) {
-      rects.push_back({area.x, area.y + band.first, area.w, band.end - band.first});
-    }
+  } else if (!rects.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
 }

@@ -23,7 +23,8 @@ class SurfacePresenter final : public FramePresenter {
   SDL_Surface* surface_ = nullptr;  // the window's, as last seen
   int width_ = 0, height_ = 0;
   SharpScaler scaler_;
-  SdlSurface staging_;  // for surfaces that are not 32 bits a pixel
+  SdlSurface staging_;    // for surfaces that are not 32 bits a pixel
+  int note_version_ = 0;  // of the note last drawn
 };
 
 }  // namespace host

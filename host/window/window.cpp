@@ -90,11 +90,7 @@ std::optional<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& optio
     error = "cannot open a window (" + error + "); try --headless";
     return std::nullopt;
   }
-  pc = std::make_unique<machine::Pc>(machine::Pc::TimeBase::kReal);
-  stop_signals.OnStop([&machine = *pc] { machine.PowerOff(); });
-  const machine::ProgramEnd end = PlayInWindow(options, *pc, window.get(), *presenter);
-  stop_signals.OnStop({});
-  return end;
+  return PlayInWindow(options, window.get(), *presenter, stop_signals, pc);
 }
 
 }  // namespace

@@ -1,20 +1,31 @@
 #include "host/window/windowed_show.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "host/display/frame_renderer.h"
+#include "host/display/shot_picture.h"
 #include "host/show_runner.h"
 #include "host/window/audio_output.h"
 #include "host/window/latest_frame.h"
+#include "host/window/prompt_wait.h"
 #include "host/window/screenshot.h"
+#include "host/window/sound_controls.h"
 #include "host/window/window_keys.h"
 #include "machine/opl_sound_card.h"
+#include "machine/pausable_clock.h"
 
 namespace host {
 namespace {
+
+// How long a change of the volume stays on screen.
+constexpr Uint64 kVolumeNoteMs = 1500;
+constexpr int kVolumeStep = 10;
 
 void Wake(Uint32 type) {
   SDL_Event e{};
@@ -67,74 +78,175 @@ class DisplayPacing {
   bool follow_refreshes_ = false;
 };
 
+// A machine on the real clock, paused and resumed through `clock`.
+std::unique_ptr<machine::Pc> NewMachine(machine::PausableClock*& clock) {
+  auto pausable = std::make_unique<machine::PausableClock>(std::make_unique<machine::RealClock>());
+  clock = pausable.get();
+  return std::make_unique<machine::Pc>(machine::Pc::TimeBase::kReal, std::move(pausable));
+}
+
+// One play of the show: a fresh machine wired to the window.
+struct Round {
+  Round(const Options& options, machine::Pc& machine, machine::PausableClock& machine_clock,
+        SDL_Window* window, FramePresenter& presenter, const SoundControls& controls,
+        Uint32 frame_event)
+      : pc(machine),
+        clock(machine_clock),
+        latest(pc.clock(), [frame_event] { Wake(frame_event); }),
+        pacing(pc, window) {
+    pc.AddFrameSink(&latest);
+    pc.SetSoundCard(&card);
+    audio.emplace(pc, card, controls);
+    if (options.pace_display) pacing.FollowDisplay(presenter.SyncedToDisplay());
+  }
+
+  machine::Pc& pc;
+  machine::PausableClock& clock;
+  LatestFrame latest;
+  machine::OplSoundCard card;
+  std::optional<AudioOutput> audio;
+  DisplayPacing pacing;
+};
+
+// What the volume note says: a bar of ten cells and the number.
+std::string VolumeText(const SoundControls& controls) {
+  if (controls.muted()) return "SOUND MUTED";
+  const int volume = controls.volume();
+  std::string text = "VOLUME ";
+  for (int cell = 1; cell <= 10; ++cell) {
+    text += static_cast<char>(volume >= cell * 10 ? 0xDB : volume > (cell - 1) * 10 ? 0xDD : 0xB0);
+  }
+  const std::string number = std::to_string(volume);
+  return text + std::string(4 - number.size(), ' ') + number;
+}
+
 // The machine wired to the window, the show on a thread of its own and the
 // window's events on this one.
 class WindowedShow {
  public:
-  WindowedShow(const Options& options, machine::Pc& pc, SDL_Window* window,
-               FramePresenter& presenter);
+  WindowedShow(const Options& options, SDL_Window* window, FramePresenter& presenter,
+               std::unique_ptr<machine::Pc>& pc)
+      : options_(options),
+        window_(window),
+        presenter_(presenter),
+        pc_(pc),
+        controls_(options.volume) {}
+  ~WindowedShow();
+
   machine::ProgramEnd Play();
+  // Any thread: the window is to close.
+  void Close();
   void TellFrameStats();
 
  private:
+  void StartRound();
   // True when the window needs drawing again.
   bool Handle(const SDL_Event& e);
-  void HandleKey(const SDL_KeyboardEvent& e);
+  bool HandleKey(const SDL_KeyboardEvent& e);
+  bool ShowEnded();
   void Draw(bool redraw);
+  void SaveShot();
+  void TogglePause();
+  void ShowVolume();
+  void UpdateNote();
 
-  machine::Pc& pc_;
+  const Options& options_;
   SDL_Window* const window_;
   FramePresenter& presenter_;
+  std::unique_ptr<machine::Pc>& pc_;
   const Uint32 frame_event_ = SDL_RegisterEvents(2);
   const Uint32 ended_event_ = frame_event_ + 1;
-  LatestFrame latest_;
-  machine::OplSoundCard card_;
-  std::optional<AudioOutput> audio_;
-  DisplayPacing pacing_;
+  SoundControls controls_;
+  // The round's machine may be switched off from any thread.
+  std::mutex round_mutex_;
+  std::unique_ptr<Round> round_;
+  bool closing_ = false;
+  std::thread show_;
+  machine::ProgramEnd end_{0};  // the round's, once its thread is done
+  // The one who watches asked to quit (Ctrl+Break): no waiting at the
+  // prompt and no more rounds.
+  std::atomic<bool> quit_asked_{false};
+  std::atomic<bool> at_prompt_{false}, leave_prompt_{false};
   FrameRenderer renderer_;
-  const RgbImage* image_ = nullptr;  // the last picture drawn
+  const machine::Frame* frame_ = nullptr;  // the last frame drawn
+  const RgbImage* image_ = nullptr;        // and its picture
+  bool paused_ = false;
+  Uint64 volume_note_until_ = 0;  // in SDL's ticks; 0 without a volume note
   std::int64_t drawn_ = 0;
   bool running_ = true;
 };
 
-WindowedShow::WindowedShow(const Options& options, machine::Pc& pc, SDL_Window* window,
-                           FramePresenter& presenter)
-    : pc_(pc),
-      window_(window),
-      presenter_(presenter),
-      latest_(pc.clock(), [this] { Wake(frame_event_); }),
-      pacing_(pc, window) {
-  pc.AddFrameSink(&latest_);
-  pc.SetSoundCard(&card_);
-  audio_.emplace(pc, card_);
-  if (options.pace_display) pacing_.FollowDisplay(presenter.SyncedToDisplay());
+WindowedShow::~WindowedShow() {
+  if (show_.joinable()) {
+    Close();
+    show_.join();
+  }
+}
+
+void WindowedShow::StartRound() {
+  {
+    std::lock_guard lock(round_mutex_);
+    frame_ = nullptr;
+    round_.reset();
+    machine::PausableClock* clock = nullptr;
+    pc_ = NewMachine(clock);
+    round_ = std::make_unique<Round>(options_, *pc_, *clock, window_, presenter_, controls_,
+                                     frame_event_);
+    if (closing_) pc_->PowerOff();
+    if (paused_) clock->Pause();
+  }
+  show_ = std::thread([this, &pc = *pc_] {
+    machine::ProgramEnd end = RunShow(pc);
+    const bool stay = !options_.exit_at_end && !options_.loop && !quit_asked_;
+    if (end.reason == machine::ProgramEnd::Reason::kExit && stay) {
+      leave_prompt_ = false;
+      at_prompt_ = true;
+      WaitAtPrompt(pc, leave_prompt_);
+      at_prompt_ = false;
+    }
+    end_ = end;
+    Wake(ended_event_);
+  });
 }
 
 machine::ProgramEnd WindowedShow::Play() {
-  machine::ProgramEnd end{0};
-  std::thread show([&] {
-    end = RunShow(pc_);
-    Wake(ended_event_);
-  });
+  StartRound();
   while (running_) {
     SDL_Event e;
-    if (!SDL_WaitEvent(&e)) continue;
-    bool redraw = false;
-    do {
-      redraw |= Handle(e);
-    } while (SDL_PollEvent(&e));
+    bool got = false, redraw = false;
+    if (volume_note_until_ == 0) {
+      got = SDL_WaitEvent(&e);
+    } else {
+      const Uint64 now = SDL_GetTicks64();
+      got = now < volume_note_until_ &&
+            SDL_WaitEventTimeout(&e, static_cast<int>(volume_note_until_ - now));
+      if (SDL_GetTicks64() >= volume_note_until_) {
+        volume_note_until_ = 0;
+        UpdateNote();
+        redraw = true;
+      }
+    }
+    if (got) {
+      do {
+        redraw |= Handle(e);
+      } while (SDL_PollEvent(&e));
+    }
     Draw(redraw);
   }
-  show.join();
-  audio_.reset();
-  return end;
+  return end_;
+}
+
+void WindowedShow::Close() {
+  std::lock_guard lock(round_mutex_);
+  closing_ = true;
+  if (pc_) pc_->PowerOff();
 }
 
 bool WindowedShow::Handle(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
-    pc_.PowerOff();
+    Close();
   } else if (e.type == ended_event_) {
-    running_ = false;
+    return ShowEnded();
   } else if (e.type == SDL_WINDOWEVENT) {
     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -142,43 +254,115 @@ bool WindowedShow::Handle(const SDL_Event& e) {
       return true;
     }
   } else if (e.type == SDL_KEYDOWN) {
-    HandleKey(e.key);
+    return HandleKey(e.key);
+  } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (at_prompt_) leave_prompt_ = true;
   }
   return false;
 }
 
-void WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
+// The round's thread is done: the show again, or the end.
+bool WindowedShow::ShowEnded() {
+  show_.join();
+  bool again = options_.loop && !quit_asked_ && end_.reason == machine::ProgramEnd::Reason::kExit;
+  {
+    std::lock_guard lock(round_mutex_);
+    again = again && !closing_;
+  }
+  if (again) {
+    StartRound();
+  } else {
+    running_ = false;
+  }
+  return false;
+}
+
+bool WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
   // Host keys never reach the show.
   const SDL_Keysym& key = e.keysym;
-  if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+  const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
+  if (key.sym == SDLK_RETURN && alt) {
     if (!e.repeat) ToggleFullscreen(window_);
   } else if (key.sym == SDLK_F12) {
-    if (!e.repeat && image_)
-      std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(*image_).c_str());
-  } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && (key.mod & KMOD_CTRL)) {
-    pc_.PressCtrlBreak();
+    if (!e.repeat) SaveShot();
+  } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
+    quit_asked_ = true;
+    // A break is for a show that runs.
+    if (paused_) TogglePause();
+    round_->pc.PressCtrlBreak();
+    return true;
+  } else if (key.sym == SDLK_PAUSE || (key.sym == SDLK_p && alt)) {
+    if (e.repeat) return false;
+    TogglePause();
+    return true;
+  } else if (key.sym == SDLK_m && alt) {
+    if (e.repeat) return false;
+    controls_.SetMuted(!controls_.muted());
+    ShowVolume();
+    return true;
+  } else if ((key.sym == SDLK_UP || key.sym == SDLK_DOWN) && alt) {
+    controls_.SetVolume(controls_.volume() + (key.sym == SDLK_UP ? kVolumeStep : -kVolumeStep));
+    controls_.SetMuted(false);
+    ShowVolume();
+    return true;
+  } else if (paused_) {
+    // A show standing still takes no keys.
   } else if (auto word = BiosKeyWord(key)) {
-    pc_.PressKey(*word);
+    round_->pc.PressKey(*word);
   }
+  return false;
+}
+
+void WindowedShow::TogglePause() {
+  paused_ = !paused_;
+  // The sound stops before the machine and starts after it, so no tick of
+  // the timer comes while the machine stands still.
+  if (paused_) {
+    controls_.SetPaused(true);
+    round_->clock.Pause();
+  } else {
+    round_->clock.Resume();
+    controls_.SetPaused(false);
+  }
+  UpdateNote();
+}
+
+void WindowedShow::ShowVolume() {
+  volume_note_until_ = SDL_GetTicks64() + kVolumeNoteMs;
+  UpdateNote();
+}
+
+void WindowedShow::UpdateNote() {
+  presenter_.note().Set(volume_note_until_ ? VolumeText(controls_)
+                        : paused_          ? std::string("PAUSED")
+                                           : std::string());
+}
+
+void WindowedShow::SaveShot() {
+  if (!frame_) return;
+  RgbImage shot;
+  RenderShot(*frame_, {options_.shot_width, options_.shot_height}, shot);
+  std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(shot).c_str());
 }
 
 void WindowedShow::Draw(bool redraw) {
-  if (const machine::Frame* frame = latest_.Take()) {
+  if (const machine::Frame* frame = round_->latest.Take()) {
     ++drawn_;
+    frame_ = frame;
     image_ = &renderer_.Render(*frame);
     redraw = true;
   }
-  if (redraw && running_ && image_) pacing_.Present(presenter_, *image_);
+  if (redraw && running_ && image_) round_->pacing.Present(presenter_, *image_);
 }
 
 void WindowedShow::TellFrameStats() {
-  const LatestFrame::Counts counts = latest_.counts();
+  const LatestFrame::Counts counts = round_->latest.counts();
   std::fprintf(stderr,
                "bbsintro: %lld frames in %.1f s; the show skipped %lld and took %lld more "
                "than %lld ms late (at most %.2f ms); the window drew %lld, %lld replaced "
                "before it could\n",
                static_cast<long long>(counts.frames),
-               static_cast<double>(pc_.clock().Now()) / machine::kNanosPerSecond,
+               static_cast<double>(round_->pc.clock().Now()) / machine::kNanosPerSecond,
                static_cast<long long>(counts.skipped), static_cast<long long>(counts.late),
                static_cast<long long>(LatestFrame::kLate / machine::kNanosPerMs),
                static_cast<double>(counts.latest) / machine::kNanosPerMs,
@@ -187,10 +371,13 @@ void WindowedShow::TellFrameStats() {
 
 }  // namespace
 
-machine::ProgramEnd PlayInWindow(const Options& options, machine::Pc& pc, SDL_Window* window,
-                                 FramePresenter& presenter) {
-  WindowedShow show(options, pc, window, presenter);
+machine::ProgramEnd PlayInWindow(const Options& options, SDL_Window* window,
+                                 FramePresenter& presenter, StopSignals& stop_signals,
+                                 std::unique_ptr<machine::Pc>& pc) {
+  WindowedShow show(options, window, presenter, pc);
+  stop_signals.OnStop([&show] { show.Close(); });
   const machine::ProgramEnd end = show.Play();
+  stop_signals.OnStop({});
   if (options.frame_stats) show.TellFrameStats();
   return end;
 }

@@ -189,7 +189,8 @@ RealTimeEnd RunRealTimeShow(const char* audio_driver, std::chrono::milliseconds 
   machine::Pc pc(machine::Pc::TimeBase::kReal);
   machine::OplSoundCard card;
   pc.SetSoundCard(&card);
-  host::AudioOutput audio(pc, card);
+  const host::SoundControls controls;
+  host::AudioOutput audio(pc, card, controls);
   auto show = std::async(std::launch::async, [&] { return host::RunShow(pc); });
 
   using namespace std::chrono_literals;

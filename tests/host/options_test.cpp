@@ -82,6 +82,32 @@ TEST(Options, WindowOptions) {
   EXPECT_FALSE(std::get<host::Options>(parsed).pace_display);
 }
 
+TEST(Options, TheEndTheVolumeAndTheShots) {
+  struct Case {
+    std::vector<std::string> args;
+    bool exit_at_end, loop;
+    int volume, shot_width, shot_height;
+  };
+  const Case cases[] = {
+      {{}, false, false, 100, 0, 0},
+      {{"--exit-at-end", "--volume", "0"}, true, false, 0, 0, 0},
+      {{"--loop", "--volume", "55", "--shots", "4:3"}, false, true, 55, 1280, 960},
+      {{"--shots", "640x480"}, false, false, 100, 640, 480},
+      {{"--shots", "4:3", "--shots", "native"}, false, false, 100, 0, 0},
+      {{"--headless", "--png", "out", "--shots", "2048X1536"}, false, false, 100, 2048, 1536},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.args);
+    auto* options = std::get_if<host::Options>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    EXPECT_EQ(options->exit_at_end, c.exit_at_end);
+    EXPECT_EQ(options->loop, c.loop);
+    EXPECT_EQ(options->volume, c.volume);
+    EXPECT_EQ(options->shot_width, c.shot_width);
+    EXPECT_EQ(options->shot_height, c.shot_height);
+  }
+}
+
 TEST(Options, NothingGivenPlaysInTheWindow) {
   auto parsed = Parse({});
   ASSERT_TRUE(std::holds_alternative<host::Options>(parsed));
@@ -110,6 +136,17 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--pace", "fast"}, "fast"},
       {{"--headless", "--pace", "display"}, "window"},
       {{"--headless", "--frame-stats"}, "window"},
+      {{"--headless", "--loop"}, "window"},
+      {{"--headless", "--exit-at-end"}, "window"},
+      {{"--headless", "--volume", "50"}, "window"},
+      {{"--volume", "101"}, "'101' is not a whole number from 0 to 100"},
+      {{"--volume", "-1"}, "'-1' is not"},
+      {{"--volume"}, "--volume needs a number"},
+      {{"--loop", "--exit-at-end"}, "--loop never ends"},
+      {{"--shots", "1280x720"}, "'1280x720' is neither native, 4:3 nor a 4:3 size"},
+      {{"--shots", "16:9"}, "'16:9' is neither"},
+      {{"--shots", "80x60"}, "'80x60' is neither"},
+      {{"--shots"}, "--shots needs native, 4:3 or a 4:3 size WxH"},
       {{"--headless", "--png", "--wav", "x.wav"},
        "--png needs a directory, not the option '--wav'"},
       {{"--headless", "--keys", "--png", "x"}, "--keys needs a script, not the option '--png'"},

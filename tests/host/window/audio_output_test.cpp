@@ -31,7 +31,8 @@ TEST(AudioOutput, TicksComeWithOrWithoutADevice) {
     pc.SetSoundCard(&card);
     testing::internal::CaptureStderr();
     {
-      host::AudioOutput audio(pc, card);
+      const host::SoundControls controls;
+      host::AudioOutput audio(pc, card, controls);
       EXPECT_TRUE(TicksArrive(pc, 3)) << c.driver;
     }
     const std::string said = testing::internal::GetCapturedStderr();

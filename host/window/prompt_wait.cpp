@@ -1,0 +1,17 @@
+#include "host/window/prompt_wait.h"
+
+namespace host {
+
+void WaitAtPrompt(machine::Pc& pc, const std::atomic<bool>& leave) {
+  // The machine's waits show each retrace's frame, so a short one keeps the
+  // cursor blinking and notices `leave` soon.
+  constexpr machine::Nanos kLook = 10 * machine::kNanosPerMs;
+  try {
+    while (!leave && !pc.keyboard().HasKey()) pc.SleepFor(kLook);
+    pc.keyboard().Pop();
+  } catch (const machine::ProgramEnd&) {
+    // Switched off: the window was closed.
+  }
+}
+
+}  // namespace host
