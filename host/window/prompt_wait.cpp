@@ -6,6 +6,9 @@ void WaitAtPrompt(machine::Pc& pc, const std::atomic<bool>& leave) {
   // The machine's waits show each retrace's frame, so a short one keeps the
   // cursor blinking and notices `leave` soon.
   constexpr machine::Nanos kLook = 10 * machine::kNanosPerMs;
+  // Keys the program left in the buffer would go to the command line; only
+  // one pressed now ends the wait.
+  pc.keyboard().Clear();
   try {
     while (!leave && !pc.keyboard().HasKey()) pc.SleepFor(kLook);
     pc.keyboard().Pop();

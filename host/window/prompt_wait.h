@@ -7,8 +7,8 @@
 namespace host {
 
 // The machine after its program exited, as at a DOS prompt: the screen stays
-// as the program left it and the cursor blinks, until a key is pressed (and
-// taken), `leave` is set or the machine is switched off.
+// as the program left it and the cursor blinks, until a new key is pressed
+// (and taken), `leave` is set or the machine is switched off.
 void WaitAtPrompt(machine::Pc& pc, const std::atomic<bool>& leave);
 
 }  // namespace host

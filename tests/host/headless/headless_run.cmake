@@ -31,3 +31,30 @@ execute_process(COMMAND ${BBSINTRO} --headless --png /proc/nowhere RESULT_VARIAB
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "an unwritable directory gave exit code ${rc}: ${err}")
 endif()
+
+# Frames saved at 4:3 come out at the size asked for; native keeps the
+# picture scene's 320 x 200.
+foreach(shots_case "4:3=00000500000003c0=00000500000003c0" "640x480=00000280000001e0=00000280000001e0"
+                   "native=00000140000000c8=00000140000000c8")
+  string(REPLACE "=" ";" shots_case "${shots_case}")
+  list(GET shots_case 0 shots)
+  list(GET shots_case 1 text_size)
+  list(GET shots_case 2 picture_size)
+  file(REMOVE_RECURSE ${OUT}-shots)
+  execute_process(COMMAND ${BBSINTRO} --headless --max-seconds 1.2 --png ${OUT}-shots --shots ${shots}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(GLOB frames ${OUT}-shots/*.png)
+  list(SORT frames)
+  list(LENGTH frames n)
+  if(NOT rc EQUAL 3 OR n LESS 50)
+    message(FATAL_ERROR "--shots ${shots}: exit code ${rc}, ${n} frames: ${err}")
+  endif()
+  list(GET frames 0 first)
+  list(GET frames -1 last)
+  # A PNG's width and height stand at bytes 16 to 23.
+  file(READ ${first} first_size OFFSET 16 LIMIT 8 HEX)
+  file(READ ${last} last_size OFFSET 16 LIMIT 8 HEX)
+  if(NOT first_size STREQUAL text_size OR NOT last_size STREQUAL picture_size)
+    message(FATAL_ERROR "--shots ${shots}: frames of ${first_size} and ${last_size}")
+  endif()
+endforeach()

@@ -1,0 +1,62 @@
+#!/bin/bash
+# Pause and sound keys in the window, on an X server of its own: Alt+P
+# stops the show's frames (two saved a second apart are the same) and its
+# sound (the audio device gets a second of silence amid the music), and the
+# window, not the show, says so: the note is on the screen, not in the
+# frames saved. The Pause key resumes; a change of volume shows for a moment;
+# Ctrl+Pause is Ctrl+Break. F12 saves at 4:3 with --shots 4:3.
+# Usage: window_pause.sh BBSINTRO WORKDIR
+set -u
+bbsintro=$1 work=$2
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw
+source "$(dirname "$0")/xvfb_session.sh"
+note='#0000AA'  # the box of the window's note, at (9, 9) of a 640 x 480 window
+
+start --scale 2 --shots 4:3
+sleep 2
+xdotool key --window "$window" alt+p
+sleep 0.3
+first=$(f12)
+capture paused1.png
+sleep 1
+second=$(f12)
+capture paused2.png
+[[ $(size_of "$first") == 1280x960 ]] || fail "F12 with --shots 4:3 saved $(size_of "$first")"
+cmp -s "$first" "$second" || fail "the frames went on while paused"
+[[ $(compare -metric AE paused1.png paused2.png null: 2>&1) == 0 ]] ||
+  fail "the paused window changed"
+[[ $(pixel paused1.png 9 9) == "$note" ]] || fail "no note on the paused window"
+[[ $(pixel "$first" 9 9) != "$note" ]] || fail "the note went into the show's frame"
+
+xdotool key --window "$window" Pause
+sleep 0.5
+third=$(f12)
+capture resumed.png
+cmp -s "$second" "$third" && fail "the show did not resume"
+[[ $(pixel resumed.png 9 9) != "$note" ]] || fail "the note stayed after resuming"
+
+xdotool key --window "$window" alt+Down
+sleep 0.3
+capture volume.png
+sleep 2
+capture later.png
+[[ $(pixel volume.png 9 9) == "$note" ]] || fail "a change of volume was not shown"
+[[ $(pixel later.png 9 9) != "$note" ]] || fail "the volume stayed on the screen"
+
+xdotool key --window "$window" ctrl+Pause
+ended_within 5
+((rc == 255)) || fail "Ctrl+Pause: exit $rc: $(<err)"
+
+# The longest silence amid the music, in seconds (16-bit mono at 48 kHz).
+silence=$(python3 -c '
+import sys, array
+a = array.array("h", open(sys.argv[1], "rb").read())
+start = next((i for i, s in enumerate(a) if s), len(a))
+longest = run = 0
+for s in a[start:]:
+    run = run + 1 if s == 0 else 0
+    longest = max(longest, run)
+print(f"{longest / 48000:.2f}")' audio.raw)
+python3 -c "import sys; sys.exit(not 0.9 <= $silence <= 2.5)" ||
+  fail "the longest silence amid the music was $silence s, not the pause's second"
+finish
