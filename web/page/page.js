@@ -6,8 +6,10 @@
 
 const kSampleRate = 48000;
 // Sound made ahead of what the speaker has played (85 ms): enough that a
-// busy page, or a scene's setup, never leaves the speaker without.
+// busy page, or a scene's setup, never leaves the speaker without. A machine
+// so busy that the speaker ran dry gets more, up to 200 ms.
 const kLeadSamples = 4096;
+const kMostLeadSamples = 9600;
 
 // The speaker, in the audio thread: plays the samples the page sends and
 // tells it every few blocks how far it got, which is what moves the show's
@@ -215,8 +217,13 @@ async function runPage() {
     status.audio.made += count;
     return module.HEAP16.subarray(at, at + count);
   };
+  let lead = kLeadSamples, underruns = 0;
   const feed = (played) => {
-    const count = played + kLeadSamples - status.audio.made;
+    if (status.audio.underruns > underruns) {
+      underruns = status.audio.underruns;
+      lead = Math.min(kMostLeadSamples, lead + 1024);
+    }
+    const count = played + lead - status.audio.made;
     if (count < 128) return;
     const samples = makeSound(count);
     const floats = new Float32Array(count);
