@@ -50,8 +50,19 @@ describe('the site', () => {
     const page = await openPage(browser, server.url);
     const ready = await waitForStatus(page, 's => s.state === "start"');
     assert.equal(ready.framesDrawn, 0);
-    const prompt = await page.$eval('#prompt', (e) => !e.hidden && e.textContent);
-    assert.match(prompt, /Press any key or click to start/);
+    // The prompt on the screen, in the text mode's grey: a few lines of it.
+    await sleep(200);
+    const rows = await page.$eval('#picture', (canvas) => {
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      const lit = new Set();
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] > 0x80 && data[i] === data[i + 1] && data[i] === data[i + 2]) {
+          lit.add(Math.floor(i / 4 / canvas.width));
+        }
+      }
+      return lit.size / canvas.height;
+    });
+    assert.ok(rows > 0.05 && rows < 0.2, `${rows} of the rows lit`);
     await page.screenshot({ path: join(shots, 'start-screen.png') });
     const pressed = await page.evaluate(() => performance.now());
     await page.keyboard.press('KeyX');
@@ -60,7 +71,6 @@ describe('the site', () => {
       performance.getEntriesByType('navigation')[0].loadEventEnd))} ms after opening; ` +
       `first frame ${Math.round(running.firstFrameAt - pressed)} ms after the key, ` +
       `${Math.round(running.firstFrameAt)} ms after opening`);
-    assert.equal(await page.$eval('#prompt', (e) => e.hidden), true);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -6,13 +6,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/key_script.h"
 #include "machine/vga.h"
 #include "web/driver/emulated_show.h"
 #include "web/driver/live_show.h"
 #include "web/driver/page_keys.h"
+#include "web/driver/start_screen.h"
 
 // Suspends the show until the page calls Module.bbsResume.
 EM_JS(void, bbs_suspend, (),
@@ -26,6 +29,7 @@ namespace {
 
 std::unique_ptr<web::LiveShow> live;
 std::unique_ptr<web::EmulatedShow> emulated;
+std::unique_ptr<web::FramePixels> prompt;
 std::string error;
 
 machine::Nanos FromMs(double ms) {
@@ -35,7 +39,7 @@ machine::Nanos FromMs(double ms) {
 web::FramePixels* CurrentFrames() {
   if (live) return &live->frames();
   if (emulated) return &emulated->frames();
-  return nullptr;
+  return prompt.get();
 }
 
 machine::Pc* CurrentPc() {
@@ -81,7 +85,21 @@ EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
   return live ? live->frames().TakeNew() : nullptr;
 }
 
-// The latest frame, live or emulated, scaled to the canvas's width x height.
+// A prompt screen with `text`'s lines, before any show; `number` counts the
+// display's frames for the cursor's blinking.
+EMSCRIPTEN_KEEPALIVE void bbs_prompt(const char* text, double number) {
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = text;;) {
+    const std::size_t end = rest.find('\n');
+    lines.push_back(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  if (!prompt) prompt = std::make_unique<web::FramePixels>();
+  prompt->OnFrame(web::PromptScreen(lines, static_cast<std::int64_t>(number)));
+}
+
+// The latest frame, live, emulated or the prompt, scaled to the canvas's width x height.
 EMSCRIPTEN_KEEPALIVE const web::ScaledPicture* bbs_scaled(int width, int height, int whole) {
   web::FramePixels* frames = CurrentFrames();
   if (!frames || width <= 0 || height <= 0) return nullptr;

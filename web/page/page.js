@@ -11,6 +11,8 @@ const kSampleRate = 48000;
 const kLeadSamples = 4096;
 const kMostLeadSamples = 9600;
 
+const kStartPrompt = 'C:\\>INTRO\n\nPress any key or click to start';
+
 // The speaker, in the audio thread: plays the samples the page sends and
 // tells it every few blocks how far it got, which is what moves the show's
 // timer on.
@@ -162,7 +164,6 @@ function toggleFullscreen() {
 
 async function runPage() {
   const $ = (id) => document.getElementById(id);
-  const prompt = $('prompt');
   const buttons = { stop: $('break'), again: $('again'), full: $('full') };
   const status = {
     state: 'loading', frame: 0, framesDrawn: 0, code: null, firstFrameAt: null,
@@ -177,6 +178,12 @@ async function runPage() {
   const refresh = new RefreshMeter();
   const params = new URLSearchParams(location.search);
 
+  // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's.
+  const prompt = (text) => {
+    withString(module, text, (at) => module._bbs_prompt(at, Math.floor(performance.now() * 0.070086)));
+    view.shown = true;
+    view.present();
+  };
   const draw = (at) => {
     const picture = readPicture(module, at);
     view.show(picture);
@@ -233,6 +240,7 @@ async function runPage() {
   const onFrame = (time) => {
     requestAnimationFrame(onFrame);
     refresh.note(time);
+    if (status.state === 'start') prompt(kStartPrompt);
     if (!live && status.state !== 'ended') return;
     if (live) {
       module._bbs_live_follow_display(time - start, refresh.period);
@@ -270,7 +278,6 @@ async function runPage() {
   };
 
   const startShow = () => {
-    prompt.hidden = true;
     buttons.again.hidden = true;
     buttons.stop.hidden = false;
     status.state = 'running';
@@ -291,7 +298,6 @@ async function runPage() {
     await openSpeaker();
     startShow();
   };
-  prompt.innerHTML = 'C:\\&gt;INTRO\nPress any key or click to start<span class="cursor">_</span>';
   $('stage').addEventListener('click', begin);
   status.state = 'start';
 
@@ -359,15 +365,13 @@ function runEmulated(module, params, status, draw, ended, prompt) {
       ended(code);
     });
   };
-  prompt.hidden = true;
   status.state = 'running';
   const maxSeconds = Number(params.get('max-seconds') || 600);
   const error = withString(module, params.get('keys'), (at) => module._bbs_emulated_start(at, maxSeconds));
   if (error) {
     status.state = 'error';
     status.error = cString(module, error);
-    prompt.hidden = false;
-    prompt.textContent = 'C:\\>INTRO\n' + status.error;
+    prompt('C:\\>INTRO\n' + status.error + '\n\nC:\\>');
   }
 }
 
