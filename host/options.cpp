@@ -49,7 +49,7 @@ const char kUsage[] =
     "                     AAC, FILE.webm: VP9 and Opus\n"
     "  --video-size WxH   the video's size, any 4:3 with even sides (default 1440x1080)\n"
     "  --video-quality N  the encoder's constant rate factor, smaller is better: 0-51\n"
-    "                     for H.264 (default 27), 0-63 for VP9 (default 55)\n"
+    "                     for H.264 (default 27), 0-63 for VP9 (default 56)\n"
     "  --video-rate 60    run the show on a 60 Hz display, one frame each refresh as\n"
     "                     the window's --pace display does, for sites that take at\n"
     "                     most 60 frames a second (any whole rate from 50 to 240;\n"

@@ -21,7 +21,7 @@ int MaxVideoQuality(VideoFormat format) {
 }
 
 int DefaultVideoQuality(VideoFormat format) {
-  return format == VideoFormat::kWebm ? 55 : 27;
+  return format == VideoFormat::kWebm ? 56 : 27;
 }
 
 }  // namespace host

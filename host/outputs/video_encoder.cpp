@@ -41,11 +41,12 @@ std::vector<std::string> FfmpegCommand(const std::string& output, const VideoSet
   std::vector<std::string> codecs;
   if (settings.format == VideoFormat::kWebm) {
     // VP9's real-time mode: its good-quality modes take several times the
-    // show's length at this size, for files a quarter smaller.
-    codecs = {"-c:v",          "libvpx-vp9", "-crf",      quality, "-b:v",    "0",
-              "-deadline",     "realtime",   "-cpu-used", "8",     "-row-mt", "1",
-              "-tile-columns", "2",          "-threads",  "4",     "-c:a",    "libopus",
-              "-b:a",          "96k",        "-f",        "webm"};
+    // show's length at this size, for files a quarter smaller. It looks at
+    // no frame ahead, so none is held for it (a third of ffmpeg's memory).
+    codecs = {"-c:v", "libvpx-vp9", "-crf", quality, "-b:v", "0", "-deadline", "realtime"};
+    codecs.insert(codecs.end(), {"-cpu-used", "8", "-lag-in-frames", "0", "-auto-alt-ref", "0",
+                                 "-row-mt", "1", "-tile-columns", "2", "-threads", "4"});
+    codecs.insert(codecs.end(), {"-c:a", "libopus", "-b:a", "96k", "-f", "webm"});
   } else {
     // veryfast: a third of medium's work for a few per cent more bytes. Each
     // thread and each frame of look-ahead holds pictures of their own: a few
