@@ -119,6 +119,25 @@ describe('live', () => {
     await page.close();
   });
 
+  test('without a way to sound, the show runs on the wall clock', async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.evaluateOnNewDocument(() => { delete window.AudioContext; });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitForStatus(page, 's => s.state === "start"');
+    await page.keyboard.press('Space');
+    const first = await waitForStatus(page, 's => s.framesDrawn > 0');
+    const t0 = await page.evaluate(() => performance.now());
+    await sleep(2000);
+    const later = await status(page);
+    const elapsed = (await page.evaluate(() => performance.now()) - t0) / 1000;
+    await page.close();
+    assert.equal(later.state, 'running');
+    const seconds = (later.audio.made - first.audio.made) / 48000;
+    assert.ok(Math.abs(seconds - elapsed) < 0.2 * elapsed, `the timer moved ${seconds} s on in ${elapsed} s`);
+    assert.ok(later.frame - first.frame > 0.75 * 50 * elapsed, `${later.frame - first.frame} frames`);
+  });
+
   test('keys leave the scenes, the credits stay, play again restarts', async () => {
     const page = await startLive();
     assert.equal((await status(page)).width, 320);

@@ -211,6 +211,9 @@ async function runPage() {
 
   // Live: the show in real time, its timer on the sound the speaker plays.
   let audio = null, speaker = null, start = 0, live = false, started = false;
+  // Samples made when the show started: without a speaker, the wall clock
+  // makes them from there.
+  let madeAtStart = 0;
   const resume = () => {
     const wake = module.bbsResume;
     module.bbsResume = null;
@@ -245,7 +248,10 @@ async function runPage() {
     if (live) {
       module._bbs_live_follow_display(time - start, refresh.period);
       // Without a speaker the wall clock moves the timer.
-      if (!speaker) makeSound(Math.max(0, Math.floor((performance.now() - start) * kSampleRate / 1000) - status.audio.made));
+      if (!speaker) {
+        const due = madeAtStart + Math.floor((performance.now() - start) * kSampleRate / 1000);
+        if (due > status.audio.made) makeSound(due - status.audio.made);
+      }
       pump();
     }
     const at = module._bbs_live_frame();
@@ -282,7 +288,7 @@ async function runPage() {
     buttons.stop.hidden = false;
     status.state = 'running';
     status.code = null;
-    status.audio.made = status.audio.played;
+    madeAtStart = status.audio.made;
     module.bbsOnEnd = (code) => { live = false; ended(code); };
     start = performance.now();
     live = started = true;
