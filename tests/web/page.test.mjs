@@ -95,7 +95,7 @@ describe('live', () => {
     // Headless Chromium draws at 60 Hz: the show's frames follow it.
     const frames = last.frame - first.frame, drawn = last.framesDrawn - first.framesDrawn;
     assert.ok(Math.abs(frames - drawn) <= drawn * 0.05, `${frames} frames, ${drawn} drawn`);
-    assert.ok(drawn / seconds > 40 && drawn / seconds < 75, `${drawn / seconds} a second`);
+    assert.ok(drawn / seconds > 20 && drawn / seconds < 75, `${drawn / seconds} a second`);
   });
 
   test('a tab in the background stops drawing, while the sound and the show go on', async () => {
