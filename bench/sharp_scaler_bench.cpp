@@ -5,15 +5,19 @@
 
 namespace {
 
-host::RgbImage Noise(int width, int height, std::uint32_t state) {
-  host::RgbImage image{width, height, std::vector<std::uint8_t>(width * height * 3)};
-  for (std::uint8_t& byte : image.pixels) byte = (state = state * 1103515245 + 12345) >> 24;
-  return image;
+host::IndexedPicture Noise(int width, int height, std::uint32_t state) {
+  host::IndexedPicture picture{
+      width, height, std::vector<std::uint8_t>(width * height),
+      {},    1,      std::vector<int>(height, host::IndexedPicture::kDrawn),
+      {}};
+  for (std::uint8_t& dot : picture.dots) dot = (state = state * 1103515245 + 12345) >> 24;
+  for (std::uint8_t& c : picture.colours) c = (state = state * 1103515245 + 12345) >> 24;
+  return picture;
 }
 
 void BM_ScaleWholeFrame(benchmark::State& state) {
-  // Two pictures in turn, so that no row of one is found in the other.
-  const host::RgbImage sources[] = {
+  // Two pictures in turn, each drawn afresh.
+  host::IndexedPicture sources[] = {
       Noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 1),
       Noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 2)};
   const int width = static_cast<int>(state.range(2)), height = static_cast<int>(state.range(3));
@@ -21,8 +25,9 @@ void BM_ScaleWholeFrame(benchmark::State& state) {
   host::SharpScaler scaler;
   int turn = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        scaler.Scale(sources[turn ^= 1], target.data(), width, height, width * 4));
+    host::IndexedPicture& source = sources[turn ^= 1];
+    ++source.number;
+    benchmark::DoNotOptimize(scaler.Scale(source, target.data(), width, height, width * 4));
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * width * height);

@@ -16,23 +16,24 @@ constexpr int kRows = static_cast<int>(resources::kPictureRows);
 constexpr int kColumns = static_cast<int>(resources::kPictureColumns);
 
 // The picture through the DAC's 6-bit entries, with a one-pixel black border
-// so that its edge pixels are not the square's edge.
-host::RgbImage Picture() {
-  std::uint8_t dac[256][3] = {};
+// (colour 0, which the picture's palette leaves black) so that its edge
+// pixels are not the square's edge.
+host::IndexedPicture Picture() {
+  host::IndexedPicture image;
   for (const resources::PaletteRecord& p : resources::ScenePaletteTable) {
-    dac[p.index][0] = static_cast<std::uint8_t>(p.r * 255 / 63);
-    dac[p.index][1] = static_cast<std::uint8_t>(p.g * 255 / 63);
-    dac[p.index][2] = static_cast<std::uint8_t>(p.b * 255 / 63);
+    image.colours[3 * p.index] = static_cast<std::uint8_t>(p.r * 255 / 63);
+    image.colours[3 * p.index + 1] = static_cast<std::uint8_t>(p.g * 255 / 63);
+    image.colours[3 * p.index + 2] = static_cast<std::uint8_t>(p.b * 255 / 63);
   }
-  host::RgbImage image;
   image.width = kColumns + 2;
   image.height = kRows + 2;
-  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
+  image.number = 1;
+  image.dots.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+  image.origin.assign(image.height, host::IndexedPicture::kDrawn);
   for (int r = 0; r < kRows; ++r) {
     for (int k = 0; k < kColumns; ++k) {
-      const std::uint8_t* colour = dac[resources::ScenePicture[r][k]];
-      std::memcpy(&image.pixels[(static_cast<std::size_t>(r + 1) * image.width + k + 1) * 3],
-                  colour, 3);
+      image.dots[static_cast<std::size_t>(r + 1) * image.width + k + 1] =
+          resources::ScenePicture[r][k];
     }
   }
   return image;
@@ -40,7 +41,7 @@ host::RgbImage Picture() {
 
 // size x size: the picture across the width, centred down, black above and below.
 host::RgbImage Icon(int size) {
-  const host::RgbImage picture = Picture();
+  const host::IndexedPicture picture = Picture();
   const int height = (size * picture.height + picture.width / 2) / picture.width;
   std::vector<std::uint32_t> scaled(static_cast<std::size_t>(size) * height);
   host::SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});

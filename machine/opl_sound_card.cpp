@@ -34,10 +34,8 @@ void OplSoundCard::Out(std::uint16_t port, std::uint8_t value) {
   OPL3_WriteRegBuffered(chip_.get(), index_, value);
 }
 
-// No timers run, so the status register never shows one expired; the data
-// port reads as an open bus.
 std::uint8_t OplSoundCard::In(std::uint16_t port) {
-  return port == kOplIndex ? 0x00 : 0xFF;
+  return PortValue(port);
 }
 
 void OplSoundCard::RenderUntil(Nanos t) {

@@ -35,6 +35,12 @@ class OplSoundCard final : public SoundCard {
     return static_cast<std::int64_t>(static_cast<__int128>(t) * kSampleRate / kNanosPerSecond);
   }
 
+  // What the card's ports read: no timers run, so the status register never
+  // shows one expired; the data port reads as an open bus.
+  static constexpr std::uint8_t PortValue(std::uint16_t port) {
+    return port == kOplIndex ? 0x00 : 0xFF;
+  }
+
   OplSoundCard();
   OplSoundCard(const Clock& clock, SampleSink& sink);
   ~OplSoundCard() override;

@@ -114,7 +114,9 @@ void Pc::SleepUntil(Nanos t) {
         throw ProgramEnd{3, ProgramEnd::Reason::kTimeLimit};
       }
     }
-    clock_->SleepUntil(next);
+    // A wait shorter than waking up takes (the 64 us of a retrace) passes
+    // without one: the program's time moves on to its end all the same.
+    if (virtual_time || next - clock_->Now() > kShortestSleep) clock_->SleepUntil(next);
     if (powered_off_) continue;
     const Nanos woke = clock_->Now();
     now_ = std::max(now_, woke - next <= kOnTime ? next : woke);

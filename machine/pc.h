@@ -100,6 +100,7 @@ class Pc {
   // retrace it waited for ends, as they would on the PC.
   Nanos Now() const { return now_; }
   static constexpr Nanos kOnTime = 2 * kNanosPerMs;
+  static constexpr Nanos kShortestSleep = kNanosPerMs / 4;
 
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);

@@ -17,60 +17,38 @@ constexpr int kTextColumns = 80;
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 constexpr int kScanLines = 400;
+constexpr int kLineDots = kTextColumns * kCellWidth;
 constexpr int kCells = kTextMemorySize / 2;
-constexpr std::size_t kLineBytes = kTextColumns * kCellWidth * 3;
+constexpr int kGraphicsWidth = 320, kGraphicsHeight = 200;
 
 // The attribute controller's default map of the sixteen text colours.
 constexpr std::uint8_t kAttributeToDac[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                               56, 57, 58, 59, 60, 61, 62, 63};
 
-void RenderGraphics(const Frame& frame, RgbImage& image) {
-  image.width = 320;
-  image.height = 200;
-  image.pixels.resize(320 * 200 * 3);
-  std::uint8_t rgb[256][3];
-  for (int i = 0; i < 256; ++i) {
-    for (int c = 0; c < 3; ++c) rgb[i][c] = Expand6(frame.dac[3 * i + c]);
-  }
-  std::uint8_t* out = image.pixels.data();
-  for (std::size_t i = 0; i < kFrameBufferSize; ++i) {
-    const std::uint8_t* p = rgb[frame.memory[i]];
-    *out++ = p[0];
-    *out++ = p[1];
-    *out++ = p[2];
-  }
+void Resize(IndexedPicture& picture, int width, int height) {
+  picture.width = width;
+  picture.height = height;
+  picture.dots.resize(static_cast<std::size_t>(width) * height);
+  picture.origin.assign(height, IndexedPicture::kDrawn);
+  picture.changed.assign(height, {0, width});
 }
 
 // What a text frame's lines are drawn with besides its cells.
 struct TextLook {
-  std::array<std::uint8_t, 16 * 3> colours;
   bool cursor_on, blink_on;
 };
 
 TextLook LookOf(const Frame& frame) {
-  TextLook look{};
-  for (int i = 0; i < 16; ++i) {
-    for (int c = 0; c < 3; ++c) {
-      look.colours[3 * i + c] = Expand6(frame.dac[3 * kAttributeToDac[i] + c]);
-    }
-  }
   // The VGA blinks the cursor every 8 frames and blinking text every 16.
-  look.cursor_on = (frame.cursor_start & 0x20) == 0 && (frame.number / 8) % 2 == 0;
-  look.blink_on = (frame.number / 16) % 2 == 0;
-  return look;
+  return {(frame.cursor_start & 0x20) == 0 && (frame.number / 8) % 2 == 0,
+          (frame.number / 16) % 2 == 0};
 }
 
 int CellAt(const Frame& frame, int row, int column) {
   return (frame.start_address + row * kTextColumns + column) % kCells;
 }
 
-void SizeForText(RgbImage& image) {
-  image.width = kTextColumns * kCellWidth;
-  image.height = kScanLines;
-  image.pixels.resize(kLineBytes * kScanLines);
-}
-
-// Draws scan line y of the picture.
+// Draws scan line y of the picture as text colour numbers 0 to 15.
 void DrawTextLine(const Frame& frame, const TextLook& look, int y, std::uint8_t* out) {
   const int line = y + frame.preset_row_scan;
   const int row = line / kCellHeight, scan = line % kCellHeight;
@@ -87,39 +65,86 @@ void DrawTextLine(const Frame& frame, const TextLook& look, int y, std::uint8_t*
     // Line-drawing characters carry their last column into the ninth dot.
     const bool ninth = (ch >= 0xC0 && ch <= 0xDF) ? (bits & 1) : false;
     // The nine dots from the left, each picking its colour without a branch.
-    const std::uint8_t* colours[2] = {&look.colours[3 * ((attribute >> 4) & 0x07)],
-                                      &look.colours[3 * (attribute & 0x0F)]};
+    const std::uint8_t colour[2] = {static_cast<std::uint8_t>((attribute >> 4) & 0x07),
+                                    static_cast<std::uint8_t>(attribute & 0x0F)};
     const unsigned dots = static_cast<unsigned>(bits) << 1 | ninth;
-    for (int dot = kCellWidth - 1; dot >= 0; --dot, out += 3) {
-      const std::uint8_t* p = colours[(dots >> dot) & 1];
-      out[0] = p[0];
-      out[1] = p[1];
-      out[2] = p[2];
-    }
+    for (int dot = kCellWidth - 1; dot >= 0; --dot) *out++ = colour[(dots >> dot) & 1];
   }
-}
-
-void RenderText(const Frame& frame, RgbImage& image) {
-  SizeForText(image);
-  const TextLook look = LookOf(frame);
-  for (int y = 0; y < kScanLines; ++y) DrawTextLine(frame, look, y, &image.pixels[y * kLineBytes]);
 }
 
 }  // namespace
 
-void RenderFrame(const Frame& frame, RgbImage& image) {
-  if (frame.mode == 0x13) {
-    RenderGraphics(frame, image);
-  } else {
-    RenderText(frame, image);
+IndexedPicture::Columns DifferingColumns(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  // Eight dots at a time from each end.
+  auto word = [](const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  };
+  int first = 0, end = count;
+  while (first + 8 <= end && word(a + first) == word(b + first)) first += 8;
+  while (first < end && a[first] == b[first]) ++first;
+  while (end - 8 >= first && word(a + end - 8) == word(b + end - 8)) end -= 8;
+  while (end > first && a[end - 1] == b[end - 1]) --end;
+  return first == end ? IndexedPicture::Columns{} : IndexedPicture::Columns{first, end};
+}
+
+void ToRgb(const IndexedPicture& picture, RgbImage& image) {
+  image.width = picture.width;
+  image.height = picture.height;
+  image.pixels.resize(picture.dots.size() * 3);
+  std::uint8_t* out = image.pixels.data();
+  for (const std::uint8_t dot : picture.dots) {
+    std::memcpy(out, &picture.colours[3 * dot], 3);
+    out += 3;
   }
 }
 
-const RgbImage& FrameRenderer::Render(const Frame& frame) {
+void RenderFrame(const Frame& frame, RgbImage& image) {
+  FrameRenderer renderer;
+  ToRgb(renderer.Render(frame), image);
+}
+
+const IndexedPicture& FrameRenderer::Render(const Frame& frame) {
+  ++picture_.number;
   if (frame.mode == 0x13) {
-    text_shown_ = false;
-    RenderGraphics(frame, image_);
-    return image_;
+    RenderGraphics(frame);
+  } else {
+    RenderText(frame);
+  }
+  return picture_;
+}
+
+void FrameRenderer::RenderGraphics(const Frame& frame) {
+  static_assert(kGraphicsWidth * kGraphicsHeight <= kFrameBufferSize);
+  const bool follows = !text_shown_ && picture_.width == kGraphicsWidth;
+  text_shown_ = false;
+  Resize(picture_, kGraphicsWidth, kGraphicsHeight);
+  for (int i = 0; i < 256; ++i) {
+    for (int c = 0; c < 3; ++c) picture_.colours[3 * i + c] = Expand6(frame.dac[3 * i + c]);
+  }
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    const std::uint8_t* row = &frame.memory[y * kGraphicsWidth];
+    std::uint8_t* dots = &picture_.dots[y * kGraphicsWidth];
+    if (!follows) {
+      std::memcpy(dots, row, kGraphicsWidth);
+      continue;
+    }
+    picture_.changed[y] = DifferingColumns(dots, row, kGraphicsWidth);
+    if (picture_.changed[y].first == picture_.changed[y].end) {
+      picture_.origin[y] = y;
+    } else {
+      std::memcpy(dots, row, kGraphicsWidth);
+    }
+  }
+}
+
+void FrameRenderer::RenderText(const Frame& frame) {
+  picture_.colours.fill(0);
+  for (int i = 0; i < 16; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      picture_.colours[3 * i + c] = Expand6(frame.dac[3 * kAttributeToDac[i] + c]);
+    }
   }
   const TextLook look = LookOf(frame);
   std::array<std::uint8_t, kRowsShown * kRowBytes> cells;
@@ -142,20 +167,41 @@ const RgbImage& FrameRenderer::Render(const Frame& frame) {
   const int moved = frame.start_address - start_address_;
   const int rows_moved = moved / kTextColumns;
   const int shift = rows_moved * kCellHeight + frame.preset_row_scan - preset_row_scan_;
-  const bool moved_only = text_shown_ && moved % kTextColumns == 0 && look.colours == colours_;
+  const bool follows = text_shown_;
   std::array<bool, kRowsShown> kept{};
-  for (int row = 0; moved_only && row < kRowsShown; ++row) {
+  for (int row = 0; follows && moved % kTextColumns == 0 && row < kRowsShown; ++row) {
     const int before = row + rows_moved;
     kept[row] = before >= 0 && before < kRowsShown && plain[row] && plain_[before] &&
                 std::memcmp(&cells[row * kRowBytes], &cells_[before * kRowBytes], kRowBytes) == 0;
   }
 
-  SizeForText(image_);
-  auto line = [this](int y) { return &image_.pixels[y * kLineBytes]; };
+  Resize(picture_, kLineDots, kScanLines);
+  scratch_.resize(kLineDots);
+  auto line = [this](int y) { return &picture_.dots[y * kLineDots]; };
+  // A line that comes out as it was keeps its place, and of the others the
+  // part that changed is told, so that whoever shows the picture can leave
+  // the rest alone.
+  auto take = [&](int y, const std::uint8_t* dots, int from) {
+    picture_.changed[y] = DifferingColumns(line(y), dots, kLineDots);
+    if (picture_.changed[y].first == picture_.changed[y].end) {
+      picture_.origin[y] = y;
+    } else {
+      std::memmove(line(y), dots, kLineDots);
+      picture_.origin[y] = from;
+    }
+  };
   auto make = [&](int y) {
     const int from = y + shift;
     if (kept[(y + frame.preset_row_scan) / kCellHeight] && from >= 0 && from < kScanLines) {
-      if (from != y) std::memmove(line(y), line(from), kLineBytes);
+      if (from == y) {
+        picture_.origin[y] = y;
+        picture_.changed[y] = {};
+      } else {
+        take(y, line(from), from);
+      }
+    } else if (follows) {
+      DrawTextLine(frame, look, y, scratch_.data());
+      take(y, scratch_.data(), IndexedPicture::kDrawn);
     } else {
       DrawTextLine(frame, look, y, line(y));
     }
@@ -169,10 +215,8 @@ const RgbImage& FrameRenderer::Render(const Frame& frame) {
 
   text_shown_ = true;
   start_address_ = frame.start_address, preset_row_scan_ = frame.preset_row_scan;
-  colours_ = look.colours;
   cells_ = cells;
   plain_ = plain;
-  return image_;
 }
 
 }  // namespace host

@@ -3,48 +3,97 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace host {
 namespace {
 
 constexpr std::uint32_t kLanes = 0x00FF00FF;
 constexpr std::uint32_t kRounding = 0x00800080;
-// Tells rows apart, eight bytes at a time.
-std::uint64_t RowHash(const std::uint8_t* bytes, std::size_t size) {
-  std::uint64_t hash = size;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
-    hash ^= hash >> 29;
-  }
-  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
-  return hash;
-}
-
-// Mixes packed words byte by byte: two lanes of each word at a time, with
-// room for the 16-bit sums since the weights add up to 256.
-std::uint32_t MixWords(const std::uint32_t* words, const std::uint16_t* weights, int count) {
+// Mixes the colours of dots byte by byte: two lanes of each word at a time,
+// with room for the 16-bit sums since the weights add up to 256.
+std::uint32_t MixDots(const std::uint32_t* colours, const std::uint8_t* dots,
+                      const std::uint16_t* weights, int count) {
   std::uint32_t low = kRounding, high = kRounding;
   for (int i = 0; i < count; ++i) {
-    low += (words[i] & kLanes) * weights[i];
-    high += (words[i] >> 8 & kLanes) * weights[i];
+    const std::uint32_t word = colours[dots[i]];
+    low += (word & kLanes) * weights[i];
+    high += (word >> 8 & kLanes) * weights[i];
   }
   return (low >> 8 & kLanes) | (high & ~kLanes);
+}
+
+// Byte by byte in 16 bits, which the compiler turns into wide multiplies.
+void MixTwoRowsPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t wa,
+                     std::uint16_t wb, int bytes, std::uint8_t* out) {
+  for (int i = 0; i < bytes; ++i) {
+    out[i] =
+        static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
+  }
+}
+
+#if defined(__x86_64__)
+// The same, 32 bytes at a time: with wa + wb = 256 the mix is
+// b + ((a - b) * wa + 128) / 256, rounded down, which one rounding multiply
+// of (a - b) * 128 by wa gives exactly.
+[[gnu::target("avx2")]] inline __m256i MixHalf(__m256i a16, __m256i b16, __m256i weight) {
+  const __m256i difference = _mm256_slli_epi16(_mm256_sub_epi16(a16, b16), 7);
+  return _mm256_add_epi16(b16, _mm256_mulhrs_epi16(difference, weight));
+}
+
+[[gnu::target("avx2")]] void MixTwoRowsAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                            std::uint16_t wa, std::uint16_t wb, int bytes,
+                                            std::uint8_t* out) {
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(wa));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i low =
+        MixHalf(_mm256_unpacklo_epi8(va, zero), _mm256_unpacklo_epi8(vb, zero), weight);
+    const __m256i high =
+        MixHalf(_mm256_unpackhi_epi8(va, zero), _mm256_unpackhi_epi8(vb, zero), weight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  MixTwoRowsPlain(a + i, b + i, wa, wb, bytes - i, out + i);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void MixTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t wa, std::uint16_t wb,
+                int bytes, std::uint8_t* out) {
+#if defined(__x86_64__)
+  if (kHasAvx2) return MixTwoRowsAvx2(a, b, wa, wb, bytes, out);
+#endif
+  MixTwoRowsPlain(a, b, wa, wb, bytes, out);
+}
+
+// Copies a row of pixels to the target past the caches: the window system
+// reads the target next, not this thread.
+void StreamRow(std::uint32_t* out, const std::uint32_t* row, int width) {
+#if defined(__x86_64__)
+  int x = 0;
+  for (; x < width && reinterpret_cast<std::uintptr_t>(out + x) % 16 != 0; ++x) out[x] = row[x];
+  for (; x + 4 <= width; x += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+  }
+  for (; x < width; ++x) out[x] = row[x];
+#else
+  std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+#endif
 }
 
 void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int count, int width,
              std::uint32_t* out) {
   if (count == 2) {
-    // Byte by byte in 16 bits, which the compiler turns into wide multiplies.
-    const auto* a = reinterpret_cast<const std::uint8_t*>(rows[0]);
-    const auto* b = reinterpret_cast<const std::uint8_t*>(rows[1]);
-    auto* o = reinterpret_cast<std::uint8_t*>(out);
-    const std::uint16_t wa = weights[0], wb = weights[1];
-    for (int i = 0; i < width * 4; ++i) {
-      o[i] =
-          static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * wa + b[i] * wb + 128) >> 8);
-    }
+    MixTwoRows(reinterpret_cast<const std::uint8_t*>(rows[0]),
+               reinterpret_cast<const std::uint8_t*>(rows[1]), weights[0], weights[1], width * 4,
+               reinterpret_cast<std::uint8_t*>(out));
     return;
   }
   for (int x = 0; x < width; ++x) {
@@ -58,6 +107,12 @@ void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int
 }
 
 }  // namespace
+
+SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int count) {
+  ColourSet set = 0;
+  for (int i = 0; i < count; ++i) set |= ColourSet{1} << (dots[i] % 64);
+  return set;
+}
 
 SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
   // Positions in units of 1/(source_size * target_size) of the whole length:
@@ -85,15 +140,18 @@ SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
   return taps;
 }
 
-void SharpScaler::Prepare(const RgbImage& source, void* target, int width, int height,
+void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width, int height,
                           std::ptrdiff_t pitch) {
-  // Scaled rows of the last call serve again if the sizes across are the
-  // same; the target keeps its pixels if it is the same, at the same size.
-  const bool same_rows = width == width_ && source.width == source_width_ &&
-                         source.height == source_height_ && shown_.size() == source.pixels.size();
+  // The picture shown again, or the one after it: its rows say which scaled
+  // rows of the last call serve again. The target keeps its pixels if it is
+  // the same, at the same size.
+  const bool again = number_ != 0 && picture.number == number_;
+  const bool same_rows = (again || (number_ != 0 && picture.number == number_ + 1)) &&
+                         width == width_ && picture.width == source_width_ &&
+                         picture.height == source_height_;
   const bool same_target = same_rows && target == target_ && pitch == pitch_ && height == height_;
-  if (source.width != source_width_ || width != width_) {
-    across_ = AreaTaps(source.width, width);
+  if (picture.width != source_width_ || width != width_) {
+    across_ = AreaTaps(picture.width, width);
     spans_.clear();
     for (int x = 0; x < width; ++x) {
       const int count = across_.count[x];
@@ -105,136 +163,154 @@ void SharpScaler::Prepare(const RgbImage& source, void* target, int width, int h
                           static_cast<std::uint16_t>(count == 1), across_.offset[x]});
       }
     }
+    repeat_ = spans_.front().repeat;
+    for (const Span& span : spans_) {
+      if (span.repeat != repeat_) repeat_ = 0;
+    }
+    // The target columns each source column has a part in.
+    column_begin_.assign(picture.width, width);
+    column_end_.assign(picture.width, 0);
+    for (int x = 0; x < width; ++x) {
+      for (int c = across_.first[x]; c < across_.first[x] + across_.count[x]; ++c) {
+        column_begin_[c] = std::min(column_begin_[c], x);
+        column_end_[c] = std::max(column_end_[c], x + 1);
+      }
+    }
   }
-  if (source.height != source_height_ || height != height_) {
-    down_ = AreaTaps(source.height, height);
+  if (picture.height != source_height_ || height != height_) {
+    down_ = AreaTaps(picture.height, height);
   }
-  source_width_ = source.width, source_height_ = source.height;
+  source_width_ = picture.width, source_height_ = picture.height;
   width_ = width, height_ = height;
+  number_ = picture.number;
   target_ = target, pitch_ = pitch;
-  packed_.resize(source.width);
   // Room for this call's rows beside the last call's.
-  pool_.resize(static_cast<std::size_t>(width) * source.height * 2);
+  pool_.resize(static_cast<std::size_t>(width) * picture.height * 2);
 
-  const std::size_t row_bytes = static_cast<std::size_t>(source.width) * 3;
-  auto same = [&](int new_row, int old_row) {
-    return std::memcmp(&source.pixels[new_row * row_bytes], &shown_[old_row * row_bytes],
-                       row_bytes) == 0;
-  };
-  std::vector<int> slot(source.height, -1);
-  changed_.assign(source.height, true);
-  std::vector<int> moved;  // rows not where they were in the last picture
-  for (int y = 0; same_rows && y < source.height; ++y) {
-    if (same(y, y)) {
-      slot[y] = slot_[y];
-      changed_[y] = !same_target;
-    } else {
-      moved.push_back(y);
-    }
+  ColourSet recoloured = 0;
+  for (int i = 0; i < 256; ++i) {
+    const std::uint8_t* rgb = &picture.colours[3 * i];
+    const std::uint32_t colour = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
+                                 std::uint32_t{rgb[1]} << layout_.green_shift |
+                                 std::uint32_t{rgb[2]} << layout_.blue_shift;
+    if (colour != colours_[i]) recoloured |= ColourSet{1} << (i % 64);
+    colours_[i] = colour;
   }
-  // A row seen anywhere in the last picture, as when text glides, takes the
-  // same scaled row.
-  if (!moved.empty()) {
-    last_rows_.clear();
-    for (int y = source.height - 1; y >= 0; --y) last_rows_[shown_hashes_[y]] = y;
-    for (int y : moved) {
-      const std::uint64_t hash = RowHash(&source.pixels[y * row_bytes], row_bytes);
-      const auto found = last_rows_.find(hash);
-      if (found != last_rows_.end() && same(y, found->second)) slot[y] = slot_[found->second];
-      shown_hashes_[y] = hash;
-    }
+
+  const int rows = picture.height;
+  std::vector<int> slot(rows, -1);
+  std::vector<ColourSet> used(rows);
+  // What the target's rows need: all of them, unless the target shows the
+  // picture before; then what changed in each row, or all of a row whose
+  // colours changed.
+  const bool columns_known = picture.changed.size() == static_cast<std::size_t>(rows);
+  const Columns all{0, picture.width};
+  changed_.resize(rows);
+  for (int y = 0; y < rows; ++y) {
+    changed_[y] = !same_target ? all : again ? Columns{} : columns_known ? picture.changed[y] : all;
+    // Outside what changed the row has the dots the target shows there.
+    if (same_target && (used_[y] & recoloured)) changed_[y] = all;
   }
-  std::vector<bool> taken(source.height * 2, false);
+  for (int y = 0; same_rows && y < rows; ++y) {
+    const int from = again ? y : picture.origin[y];
+    // A row the same as one before has its dots: only new colours change it.
+    if (from < 0 || from >= rows) continue;
+    if (used_[from] & recoloured) continue;
+    slot[y] = slot_[from];
+    used[y] = used_[from];
+    if (same_target && from == y) changed_[y] = {};
+  }
+  std::vector<bool> taken(rows * 2, false);
   for (int s : slot) {
     if (s >= 0) taken[s] = true;
   }
   int free_slot = 0;
   to_scale_.clear();
-  for (int y = 0; y < source.height; ++y) {
+  for (int y = 0; y < rows; ++y) {
     if (slot[y] >= 0) continue;
     while (taken[free_slot]) ++free_slot;
     slot[y] = free_slot++;
     to_scale_.push_back(y);
   }
   slot_ = std::move(slot);
-  // Rows the same as the last picture's need no copy.
-  if (same_rows) {
-    for (int y : moved) {
-      std::memcpy(&shown_[y * row_bytes], &source.pixels[y * row_bytes], row_bytes);
-    }
-  } else {
-    shown_ = source.pixels;
-    shown_hashes_.resize(source.height);
-    for (int y = 0; y < source.height; ++y) {
-      shown_hashes_[y] = RowHash(&shown_[y * row_bytes], row_bytes);
-    }
-  }
+  used_ = std::move(used);
 }
 
-void SharpScaler::ScaleRow(const std::uint8_t* rgb, std::uint32_t* out) {
-  std::uint32_t* packed = packed_.data();
-  const int r = layout_.red_shift, g = layout_.green_shift, b = layout_.blue_shift;
-  const std::uint32_t fill = layout_.fill;
-  if (r == 16 && g == 8 && b == 0) {
-    // The usual layout, with shifts the compiler knows.
-    for (int x = 0; x < source_width_; ++x, rgb += 3) {
-      packed[x] = fill | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-    }
-  } else {
-    for (int x = 0; x < source_width_; ++x, rgb += 3) {
-      packed[x] = fill | std::uint32_t{rgb[0]} << r | std::uint32_t{rgb[1]} << g |
-                  std::uint32_t{rgb[2]} << b;
-    }
+void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* out) {
+  const std::uint32_t* colours = colours_.data();
+  if (repeat_ == 4) {
+    // The usual whole factor, with a count the compiler knows.
+    for (int x = 0; x < source_width_; ++x, out += 4) std::fill_n(out, 4, colours[dots[x]]);
+    return;
+  }
+  if (repeat_) {
+    for (int x = 0; x < source_width_; ++x) out = std::fill_n(out, repeat_, colours[dots[x]]);
+    return;
   }
   const std::uint16_t* weights = across_.weight.data();
   for (const Span& span : spans_) {
-    const std::uint32_t* p = packed + span.first;
+    const std::uint8_t* d = dots + span.first;
     if (span.repeat == 1) {
-      *out++ = *p;
+      *out++ = colours[*d];
     } else if (span.repeat) {
-      out = std::fill_n(out, span.repeat, *p);
+      out = std::fill_n(out, span.repeat, colours[*d]);
     } else if (span.count == 2) {
+      const std::uint32_t p0 = colours[d[0]], p1 = colours[d[1]];
       const std::uint32_t a = weights[span.offset], b = weights[span.offset + 1];
-      const std::uint32_t low = (p[0] & kLanes) * a + (p[1] & kLanes) * b + kRounding;
-      const std::uint32_t high = (p[0] >> 8 & kLanes) * a + (p[1] >> 8 & kLanes) * b + kRounding;
+      const std::uint32_t low = (p0 & kLanes) * a + (p1 & kLanes) * b + kRounding;
+      const std::uint32_t high = (p0 >> 8 & kLanes) * a + (p1 >> 8 & kLanes) * b + kRounding;
       *out++ = (low >> 8 & kLanes) | (high & ~kLanes);
     } else {
-      *out++ = MixWords(p, weights + span.offset, span.count);
+      *out++ = MixDots(colours, d, weights + span.offset, span.count);
     }
   }
 }
 
-std::vector<SharpScaler::Band> SharpScaler::Scale(const RgbImage& source, void* target, int width,
-                                                  int height, std::ptrdiff_t pitch) {
+std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture, void* target,
+                                                  int width, int height, std::ptrdiff_t pitch) {
   std::vector<Band> bands;
-  if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return bands;
-  Prepare(source, target, width, height, pitch);
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return bands;
+  Prepare(picture, target, width, height, pitch);
 
   for (int y : to_scale_) {
-    ScaleRow(&source.pixels[static_cast<std::size_t>(y) * source.width * 3], Row(y));
+    const std::uint8_t* dots = &picture.dots[static_cast<std::size_t>(y) * picture.width];
+    used_[y] = ColoursIn(dots, picture.width);
+    ScaleRow(dots, Row(y));
   }
 
   auto* out = static_cast<std::uint8_t*>(target);
   for (int y = 0; y < height; ++y, out += pitch) {
+    // The source columns that changed in any of the rows this row mixes,
+    // and the target columns they reach.
     const int first = down_.first[y], count = down_.count[y];
-    if (std::none_of(changed_.begin() + first, changed_.begin() + first + count,
-                     [](bool c) { return c; })) {
-      continue;
+    int from = picture.width, to = 0;
+    for (int i = first; i < first + count; ++i) {
+      if (changed_[i].first == changed_[i].end) continue;
+      from = std::min(from, changed_[i].first);
+      to = std::max(to, changed_[i].end);
     }
+    if (from >= to) continue;
+    const int left = column_begin_[from], right = column_end_[to - 1];
     if (!bands.empty() && bands.back().end == y) {
-      ++bands.back().end;
+      Band& band = bands.back();
+      ++band.end;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
     } else {
-      bands.push_back({y, y + 1});
+      bands.push_back({y, y + 1, left, right});
     }
-    auto* line = reinterpret_cast<std::uint32_t*>(out);
+    auto* line = reinterpret_cast<std::uint32_t*>(out) + left;
     if (count == 1) {
-      std::memcpy(line, Row(first), static_cast<std::size_t>(width) * 4);
+      StreamRow(line, Row(first) + left, right - left);
       continue;
     }
     mixed_.resize(count);
-    for (int i = 0; i < count; ++i) mixed_[i] = Row(first + i);
-    MixRows(mixed_.data(), &down_.weight[down_.offset[y]], count, width, line);
+    for (int i = 0; i < count; ++i) mixed_[i] = Row(first + i) + left;
+    MixRows(mixed_.data(), &down_.weight[down_.offset[y]], count, right - left, line);
   }
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
   return bands;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-#include "host/display/frame_renderer.h"
+#include "host/display/indexed_picture.h"
 
 namespace host {
 
@@ -24,16 +24,18 @@ class SharpScaler {
  public:
   explicit SharpScaler(PixelLayout layout = {}) : layout_(layout) {}
 
-  // Target rows [first, end) that a call wrote.
+  // Target rows [first, end) of which a call wrote columns [left, right).
   struct Band {
-    int first, end;
+    int first, end, left, right;
     bool operator==(const Band&) const = default;
   };
 
   // Fills width x height pixels at target, `pitch` bytes from row to row.
-  // Scaling into the same target as the call before, at the same size, it
-  // writes only the rows whose source rows changed, and returns what it wrote.
-  std::vector<Band> Scale(const RgbImage& source, void* target, int width, int height,
+  // Scaling the picture after the last one into the same target, at the same
+  // size, it writes only the parts of target rows that show a change, and
+  // returns what it wrote. A row the picture says it took from the one
+  // before is scaled again only if one of its colours changed.
+  std::vector<Band> Scale(const IndexedPicture& picture, void* target, int width, int height,
                           std::ptrdiff_t pitch);
   // The target's pixels were changed by someone else: write all of them next time.
   void Forget() { target_ = nullptr; }
@@ -56,29 +58,39 @@ class SharpScaler {
     std::uint16_t count, repeat;
     std::size_t offset;
   };
-  void Prepare(const RgbImage& source, void* target, int width, int height, std::ptrdiff_t pitch);
-  void ScaleRow(const std::uint8_t* rgb, std::uint32_t* out);
+  // Which colour numbers a row uses, or which changed, modulo 64: a change
+  // of number n + 64 also scales again a row that uses n, which costs a
+  // little but shows the same.
+  using ColourSet = std::uint64_t;
+  static ColourSet ColoursIn(const std::uint8_t* dots, int count);
+
+  void Prepare(const IndexedPicture& picture, void* target, int width, int height,
+               std::ptrdiff_t pitch);
+  void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
+  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * width_]; }
 
   PixelLayout layout_;
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
   std::vector<Span> spans_;
-  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * width_]; }
+  int repeat_ = 0;  // every span repeats one pixel this many times, or 0
 
-  std::vector<std::uint32_t> packed_;  // one source row as target pixels
-  // Source rows scaled across: row y in slot slot_[y] of the pool.
+  std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
+  // Source rows scaled across: row y in slot slot_[y] of the pool, with
+  // the colours used_[y].
   std::vector<std::uint32_t> pool_;
   std::vector<int> slot_;
+  std::vector<ColourSet> used_;
   std::vector<int> to_scale_;  // rows this call scales
+  using Columns = IndexedPicture::Columns;
+  std::vector<Columns> changed_;  // per source row, what its target rows need written
+  // Per source column, the target columns [begin, end) it has a part in.
+  std::vector<int> column_begin_, column_end_;
   std::vector<const std::uint32_t*> mixed_;
-  // The source last scaled, and where to.
-  std::vector<std::uint8_t> shown_;
+  // The picture last scaled, and where to.
+  std::int64_t number_ = 0;
   void* target_ = nullptr;
   std::ptrdiff_t pitch_ = 0;
-  std::vector<bool> changed_;  // source rows whose target rows need writing
-  // The hash of each row of shown_, and its rows by their hashes.
-  std::vector<std::uint64_t> shown_hashes_;
-  std::unordered_map<std::uint64_t, int> last_rows_;
 };
 
 }  // namespace host

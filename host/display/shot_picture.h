@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "host/display/frame_renderer.h"
+#include "host/display/sharp_scaler.h"
 #include "machine/vga.h"
 
 namespace host {
@@ -13,7 +17,20 @@ struct ShotSize {
   bool native() const { return width == 0 || height == 0; }
 };
 
-// A frame as a picture to save, at the given size.
+// Frames as pictures to save, one after another, keeping its buffers and
+// what it scaled from one to the next.
+class ShotRenderer {
+ public:
+  void Render(const machine::Frame& frame, ShotSize size, RgbImage& shot);
+
+ private:
+  FrameRenderer renderer_;
+  // Words with red in the lowest byte, taken apart into the shot.
+  SharpScaler scaler_{PixelLayout{0, 8, 16, 0}};
+  std::vector<std::uint32_t> words_;
+};
+
+// One frame as a picture to save, at the given size.
 void RenderShot(const machine::Frame& frame, ShotSize size, RgbImage& shot);
 
 }  // namespace host

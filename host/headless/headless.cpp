@@ -92,18 +92,19 @@ int RunHeadless(const Options& options) {
     pc.AddFrameSink(video.get());
   }
 
-  // The card sounds only for the files that take its output or its writes.
+  // The card sounds only for the files that take its output; the register
+  // log alone needs only the writes.
   SampleFanOut samples;
   samples.Add(wav.get());
   samples.Add(video.get());
   std::unique_ptr<machine::OplSoundCard> card;
   std::unique_ptr<DroRecorder> dro;
-  if (wav || video || !options.dro_path.empty()) {
+  if (wav || video) {
     card = std::make_unique<machine::OplSoundCard>(pc.clock(), samples);
     pc.SetSoundCard(card.get());
   }
   if (!options.dro_path.empty()) {
-    dro = std::make_unique<DroRecorder>(pc.clock(), *card);
+    dro = std::make_unique<DroRecorder>(pc.clock(), card.get());
     pc.SetSoundCard(dro.get());
   }
 

@@ -81,7 +81,7 @@ void DroRecorder::Out(std::uint16_t port, std::uint8_t value) {
   } else if (port == machine::kOplData) {
     writes_.push_back({clock_.Now(), index_, value});
   }
-  card_.Out(port, value);
+  if (card_) card_->Out(port, value);
 }
 
 std::string DroRecorder::Save(const std::string& path, machine::Nanos length) const {

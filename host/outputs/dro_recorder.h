@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/opl_sound_card.h"
 #include "machine/pc.h"
 
 namespace host {
@@ -22,14 +23,19 @@ std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, ma
                                     std::string& error);
 
 // Stands between the machine and its AdLib card and keeps every register
-// write the card receives, timed by the machine's clock.
+// write the card receives, timed by the machine's clock. Without a card
+// (nothing wants the sound) it answers the ports as the card would.
 class DroRecorder final : public machine::SoundCard {
  public:
-  DroRecorder(const machine::Clock& clock, machine::SoundCard& card) : clock_(clock), card_(card) {}
+  DroRecorder(const machine::Clock& clock, machine::SoundCard* card) : clock_(clock), card_(card) {}
 
   void Out(std::uint16_t port, std::uint8_t value) override;
-  std::uint8_t In(std::uint16_t port) override { return card_.In(port); }
-  void RenderUntil(machine::Nanos t) override { card_.RenderUntil(t); }
+  std::uint8_t In(std::uint16_t port) override {
+    return card_ ? card_->In(port) : machine::OplSoundCard::PortValue(port);
+  }
+  void RenderUntil(machine::Nanos t) override {
+    if (card_) card_->RenderUntil(t);
+  }
 
   const std::vector<RegisterWrite>& writes() const { return writes_; }
   // Writes the capture, `length` long, as a DRO file that appears under its
@@ -38,7 +44,7 @@ class DroRecorder final : public machine::SoundCard {
 
  private:
   const machine::Clock& clock_;
-  machine::SoundCard& card_;
+  machine::SoundCard* card_;
   std::uint8_t index_ = 0;
   std::vector<RegisterWrite> writes_;
 };

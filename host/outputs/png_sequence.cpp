@@ -96,7 +96,10 @@ std::string PngSequence::Finish() {
 }
 
 void PngSequence::Work() {
+  // Each worker's own, kept from frame to frame.
+  ShotRenderer renderer;
   RgbImage image;
+  PngEncoder encoder;
   char name[32];
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -110,8 +113,8 @@ void PngSequence::Work() {
     lock.unlock();
     // Encoded side by side, written one after another in the order shown: a
     // failure leaves the frames before it, and none after.
-    RenderShot(*frame, size_, image);
-    const std::vector<std::uint8_t> png = EncodePng(image);
+    renderer.Render(*frame, size_, image);
+    const std::span<const std::uint8_t> png = encoder.Encode(image);
     std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(frame->number));
     lock.lock();
     changed_.wait(lock, [&] { return written_ == turn || !error_.empty(); });

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "host/outputs/atomic_file.h"
@@ -29,12 +30,49 @@ void FlushNothing(png_structp) {}
 }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+png_voidp AllocateFor(png_structp png, png_alloc_size_t size) {
+  return static_cast<PngEncoder*>(png_get_mem_ptr(png))->Allocate(size);
+}
+void ReleaseFor(png_structp png, png_voidp block) {
+  static_cast<PngEncoder*>(png_get_mem_ptr(png))->Release(block);
+}
+
 }  // namespace
 
+void* PngEncoder::Allocate(std::size_t size) {
+  // The same sizes come back image after image.
+  auto kept =
+      std::find_if(kept_.begin(), kept_.end(), [&](const Block& b) { return b.size == size; });
+  if (kept == kept_.end()) {
+    const std::size_t words = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+    in_use_.push_back({size, std::make_unique_for_overwrite<std::max_align_t[]>(words)});
+  } else {
+    in_use_.push_back(std::move(*kept));
+    kept_.erase(kept);
+  }
+  return in_use_.back().memory.get();
+}
+
+void PngEncoder::Release(void* block) {
+  auto used = std::find_if(in_use_.begin(), in_use_.end(),
+                           [&](const Block& b) { return b.memory.get() == block; });
+  if (used == in_use_.end()) return;
+  kept_.push_back(std::move(*used));
+  in_use_.erase(used);
+}
+
 std::vector<std::uint8_t> EncodePng(const RgbImage& image) {
-  std::vector<std::uint8_t> bytes;
+  PngEncoder encoder;
+  const std::span<const std::uint8_t> bytes = encoder.Encode(image);
+  return {bytes.begin(), bytes.end()};
+}
+
+std::span<const std::uint8_t> PngEncoder::Encode(const RgbImage& image) {
+  std::vector<std::uint8_t>& bytes = bytes_;
+  bytes.clear();
   PngWriteStruct out;
-  out.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning);
+  out.png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, FailQuietly, IgnoreWarning,
+                                      this, AllocateFor, ReleaseFor);
   if (out.png) out.info = png_create_info_struct(out.png);
   if (!out.png || !out.info || setjmp(png_jmpbuf(out.png))) return {};
   png_set_write_fn(out.png, &bytes, AppendBytes, FlushNothing);

@@ -144,8 +144,8 @@ void VideoEncoder::OnFrame(const machine::Frame& frame) {
 
 void VideoEncoder::WritePictures() {
   const int width = settings_.width, height = settings_.height;
+  FrameRenderer renderer;
   SharpScaler scaler(PixelLayout{16, 8, 0, 0});
-  RgbImage image;
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
   YuvPicture picture(width, height);
   std::int64_t written = 0;  // pictures so far; the next one shows frame number `written`
@@ -167,8 +167,8 @@ void VideoEncoder::WritePictures() {
     // A frame missed holds the one before, so the picture keeps to the sound.
     while (written > 0 && written < frame->number && write()) {
     }
-    RenderFrame(*frame, image);
-    picture.Update(rgb.data(), scaler.Scale(image, rgb.data(), width, height, width * 4));
+    picture.Update(rgb.data(),
+                   scaler.Scale(renderer.Render(*frame), rgb.data(), width, height, width * 4));
     // The first frame also stands for the moments before it.
     while (!failed_ && written <= frame->number && write()) {
     }

@@ -6,8 +6,9 @@
 
 namespace host {
 namespace {
-// About 11 ms a buffer, so sound follows the show closely.
-constexpr Uint16 kBufferSamples = 512;
+// About 43 ms a buffer: the sound still follows the show within a display
+// frame or three, and the audio thread wakes only some 23 times a second.
+constexpr Uint16 kBufferSamples = 2048;
 }  // namespace
 
 AudioOutput::AudioOutput(machine::Pc& pc, machine::OplSoundCard& card,

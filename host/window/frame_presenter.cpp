@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "host/window/gpu_presenter.h"
@@ -29,6 +30,19 @@ bool RendersInSoftware(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether asking for a GPU renderer can find one, told without loading GL:
+// not when the software renderer is asked for by name, nor on a machine with
+// no GPU device (a virtual machine, a container, a server running Xvfb).
+bool MayHaveGpu() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && std::string_view(driver) == "software") return false;
+  std::error_code ec;
+  for (const char* device : {"/dev/dri", "/dev/nvidia0"}) {
+    if (std::filesystem::exists(device, ec)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SDL_Rect FourByThree(int width, int height) {
@@ -40,20 +54,34 @@ SDL_Rect FourByThree(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, std::string& error) {
-  SdlRenderer renderer(
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-  if (renderer && !RendersInSoftware(renderer.get())) {
-    return std::make_unique<GpuPresenter>(std::move(renderer));
-  }
-  renderer.reset();
-  // Left to itself, SDL would back the surface with a renderer again.
+std::unique_ptr<FramePresenter> CreateFramePresenter(SdlWindow& window,
+                                                     const std::function<SdlWindow()>& open,
+                                                     std::string& error) {
+  // Left to itself, SDL backs a window's surface with a renderer, and so
+  // with GL, both for the software renderer and for SurfacePresenter.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!SDL_GetWindowSurface(window)) {
+  if (MayHaveGpu()) {
+    SdlRenderer renderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer && !RendersInSoftware(renderer.get())) {
+      return std::make_unique<GpuPresenter>(std::move(renderer));
+    }
+    if (renderer) {
+      // The renderer made the window a GL one; the window's end unloads GL.
+      renderer.reset();
+      window.reset();
+      window = open();
+      if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+      }
+    }
+  }
+  if (!SDL_GetWindowSurface(window.get())) {
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SurfacePresenter>(window);
+  return std::make_unique<SurfacePresenter>(window.get());
 }
 
 }  // namespace host

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "host/display/frame_renderer.h"
+#include "host/display/indexed_picture.h"
+#include "host/window/sdl_handles.h"
 #include "host/window/window_note.h"
 
 namespace host {
@@ -17,7 +19,7 @@ class FramePresenter {
   virtual ~FramePresenter() = default;
   // Shows a picture. A presenter synced to the display returns once it is
   // on screen, at the display's next refresh.
-  virtual void Present(const RgbImage& image) = 0;
+  virtual void Present(const IndexedPicture& picture) = 0;
   // The window lost what it showed (resized, uncovered): the next Present
   // draws all of it.
   virtual void Invalidate() = 0;
@@ -30,11 +32,15 @@ class FramePresenter {
   WindowNote note_;
 };
 
-// The lightest way to show pictures in this window: the GPU when the window
-// has one, else software scaling into the window's own surface (a software
-// GL would cost many times more for the same pixels). Null with an error
-// message if neither works.
-std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, std::string& error);
+// The lightest way to show pictures in the window: the GPU when there is
+// one, else software scaling into the window's own surface (a software GL
+// would cost many times more for the same pixels, and keep its compiler and
+// threads loaded). Where asking for GL found only a software one, the window
+// is opened again with `open`, so that nothing of GL stays loaded. Null with
+// an error message if neither works.
+std::unique_ptr<FramePresenter> CreateFramePresenter(SdlWindow& window,
+                                                     const std::function<SdlWindow()>& open,
+                                                     std::string& error);
 
 // The largest centred 4:3 area of a width x height output.
 SDL_Rect FourByThree(int width, int height);

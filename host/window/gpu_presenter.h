@@ -15,12 +15,12 @@ class GpuPresenter final : public FramePresenter {
  public:
   explicit GpuPresenter(SdlRenderer renderer) : renderer_(std::move(renderer)) {}
 
-  void Present(const RgbImage& image) override;
+  void Present(const IndexedPicture& picture) override;
   void Invalidate() override {}  // every Present draws it all
   bool SyncedToDisplay() const override { return true; }
 
  private:
-  SDL_Texture* Fit(SdlTexture& texture, int access, int width, int height,
+  SDL_Texture* Fit(SdlTexture& texture, Uint32 format, int access, int width, int height,
                    SDL_ScaleMode scale_mode);
 
   SdlRenderer renderer_;

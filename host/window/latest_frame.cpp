@@ -1,6 +1,7 @@
 #include "host/window/latest_frame.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace host {
 
@@ -18,11 +19,24 @@ void LatestFrame::OnFrame(const machine::Frame& frame) {
     if (fresh_) ++counts_.replaced;
     fresh_ = true;
   }
-  if (!wake_pending_.exchange(true)) wake_();
+  arrived_.notify_one();
+}
+
+void LatestFrame::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  arrived_.notify_one();
+}
+
+void LatestFrame::Wait(machine::Nanos timeout) {
+  std::unique_lock lock(mutex_);
+  arrived_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return fresh_ || woken_; });
+  woken_ = false;
 }
 
 const machine::Frame* LatestFrame::Take() {
-  wake_pending_ = false;
   std::lock_guard lock(mutex_);
   if (!fresh_) return nullptr;
   std::swap(waiting_, taken_);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -10,17 +9,21 @@
 
 namespace host {
 
-// Hands the newest frame from the show's thread to the window's, waking the
-// window, and counts how the show's frames fare on the way.
+// Hands the newest frame from the show's thread to the window's, which waits
+// for it here, and counts how the show's frames fare on the way.
 class LatestFrame final : public machine::FrameSink {
  public:
   // A frame taken later than this after its retrace ended came late.
   static constexpr machine::Nanos kLate = machine::kNanosPerMs;
 
-  LatestFrame(const machine::Clock& clock, std::function<void()> wake)
-      : clock_(clock), wake_(std::move(wake)) {}
+  explicit LatestFrame(const machine::Clock& clock) : clock_(clock) {}
 
   void OnFrame(const machine::Frame& frame) override;
+  // Ends the window's wait without a frame.
+  void Wake();
+  // The window's thread: waits until a frame has come since the last Take,
+  // or Wake was called, or `timeout` has passed.
+  void Wait(machine::Nanos timeout);
   // The window's thread: the newest frame, if one came since the last call,
   // else null. It stays as it is until the next call.
   const machine::Frame* Take();
@@ -36,17 +39,16 @@ class LatestFrame final : public machine::FrameSink {
 
  private:
   const machine::Clock& clock_;
-  std::function<void()> wake_;
   // Three frames that change hands, so that each is copied once: the show
   // fills one, one waits, the window reads one.
   std::unique_ptr<machine::Frame> filling_ = std::make_unique<machine::Frame>();
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::unique_ptr<machine::Frame> waiting_ = std::make_unique<machine::Frame>();
   std::unique_ptr<machine::Frame> taken_ = std::make_unique<machine::Frame>();
-  bool fresh_ = false;
+  bool fresh_ = false, woken_ = false;
   Counts counts_;
   std::int64_t last_number_ = -1;
-  std::atomic<bool> wake_pending_{false};
 };
 
 }  // namespace host

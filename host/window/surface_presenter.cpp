@@ -2,7 +2,7 @@
 
 namespace host {
 
-void SurfacePresenter::Present(const RgbImage& image) {
+void SurfacePresenter::Present(const IndexedPicture& picture) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const SDL_Rect area = FourByThree(surface->w, surface->h);
@@ -27,7 +27,7 @@ void SurfacePresenter::Present(const RgbImage& image) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(area.y) * surface->pitch + area.x * 4;
-    bands = scaler_.Scale(image, pixels, area.w, area.h, surface->pitch);
+    bands = scaler_.Scale(picture, pixels, area.w, area.h, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   } else {
     if (!staging_ || staging_->w != area.w || staging_->h != area.h) {
@@ -35,16 +35,18 @@ void SurfacePresenter::Present(const RgbImage& image) {
           SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
       if (!staging_) return;
     }
-    bands = scaler_.Scale(image, staging_->pixels, area.w, area.h, staging_->pitch);
+    bands = scaler_.Scale(picture, staging_->pixels, area.w, area.h, staging_->pitch);
     for (const SharpScaler::Band& band : bands) {
-      SDL_Rect from{0, band.first, area.w, band.end - band.first};
-      SDL_Rect to{area.x, area.y + band.first, area.w, band.end - band.first};
+      SDL_Rect from{band.left, band.first, band.right - band.left, band.end - band.first};
+      SDL_Rect to{area.x + band.left, area.y + band.first, band.right - band.left,
+                  band.end - band.first};
       SDL_BlitSurface(staging_.get(), &from, surface, &to);
     }
   }
   std::vector<SDL_Rect> rects;
   for (const SharpScaler::Band& band : bands) {
-    rects.push_back({area.x, area.y + band.first, area.w, band.end - band.first});
+    rects.push_back(
+        {area.x + band.left, area.y + band.first, band.right - band.left, band.end - band.first});
   }
   if (note) {
     SDL_Rect place = note_.Place(area);

@@ -14,7 +14,7 @@ class SurfacePresenter final : public FramePresenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
-  void Present(const RgbImage& image) override;
+  void Present(const IndexedPicture& picture) override;
   void Invalidate() override { surface_ = nullptr; }
   bool SyncedToDisplay() const override { return false; }
 

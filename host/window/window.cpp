@@ -85,7 +85,9 @@ std::optional<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& optio
   SdlWindow window = OpenWindow(options);
   if (!window) error = SDL_GetError();
   std::unique_ptr<FramePresenter> presenter =
-      window ? CreateFramePresenter(window.get(), error) : nullptr;
+      window ? CreateFramePresenter(
+                   window, [&options] { return OpenWindow(options); }, error)
+             : nullptr;
   if (!presenter) {
     error = "cannot open a window (" + error + "); try --headless";
     return std::nullopt;

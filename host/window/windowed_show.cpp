@@ -27,11 +27,8 @@ namespace {
 constexpr Uint64 kVolumeNoteMs = 1500;
 constexpr int kVolumeStep = 10;
 
-void Wake(Uint32 type) {
-  SDL_Event e{};
-  e.type = type;
-  SDL_PushEvent(&e);
-}
+// The longest the window leaves its events waiting while no frame comes.
+constexpr machine::Nanos kEventWait = 10 * machine::kNanosPerMs;
 
 // How often the window's display refreshes; 60 Hz where it does not say.
 machine::Nanos RefreshPeriod(SDL_Window* window) {
@@ -61,9 +58,9 @@ class DisplayPacing {
     follow_refreshes_ = synced_to_display;
   }
 
-  void Present(FramePresenter& presenter, const RgbImage& image) {
+  void Present(FramePresenter& presenter, const IndexedPicture& picture) {
     const machine::Nanos before = pc_.clock().Now();
-    presenter.Present(image);
+    presenter.Present(picture);
     // Only a present that waited for the display tells when it refreshed;
     // without that the retraces keep to the display's rate on their own.
     const machine::Nanos after = pc_.clock().Now();
@@ -88,12 +85,8 @@ std::unique_ptr<machine::Pc> NewMachine(machine::PausableClock*& clock) {
 // One play of the show: a fresh machine wired to the window.
 struct Round {
   Round(const Options& options, machine::Pc& machine, machine::PausableClock& machine_clock,
-        SDL_Window* window, FramePresenter& presenter, const SoundControls& controls,
-        Uint32 frame_event)
-      : pc(machine),
-        clock(machine_clock),
-        latest(pc.clock(), [frame_event] { Wake(frame_event); }),
-        pacing(pc, window) {
+        SDL_Window* window, FramePresenter& presenter, const SoundControls& controls)
+      : pc(machine), clock(machine_clock), latest(pc.clock()), pacing(pc, window) {
     pc.AddFrameSink(&latest);
     pc.SetSoundCard(&card);
     audio.emplace(pc, card, controls);
@@ -143,7 +136,7 @@ class WindowedShow {
   // True when the window needs drawing again.
   bool Handle(const SDL_Event& e);
   bool HandleKey(const SDL_KeyboardEvent& e);
-  bool ShowEnded();
+  void ShowEnded();
   void Draw(bool redraw);
   void SaveShot();
   void TogglePause();
@@ -154,22 +147,21 @@ class WindowedShow {
   SDL_Window* const window_;
   FramePresenter& presenter_;
   std::unique_ptr<machine::Pc>& pc_;
-  const Uint32 frame_event_ = SDL_RegisterEvents(2);
-  const Uint32 ended_event_ = frame_event_ + 1;
   SoundControls controls_;
   // The round's machine may be switched off from any thread.
   std::mutex round_mutex_;
   std::unique_ptr<Round> round_;
   bool closing_ = false;
   std::thread show_;
-  machine::ProgramEnd end_{0};  // the round's, once its thread is done
+  std::atomic<bool> show_ended_{false};  // the round's thread is done
+  machine::ProgramEnd end_{0};           // and how the round ended
   // The one who watches asked to quit (Ctrl+Break): no waiting at the
   // prompt and no more rounds.
   std::atomic<bool> quit_asked_{false};
   std::atomic<bool> at_prompt_{false}, leave_prompt_{false};
   FrameRenderer renderer_;
-  const machine::Frame* frame_ = nullptr;  // the last frame drawn
-  const RgbImage* image_ = nullptr;        // and its picture
+  const machine::Frame* frame_ = nullptr;    // the last frame drawn
+  const IndexedPicture* picture_ = nullptr;  // and its picture
   bool paused_ = false;
   Uint64 volume_note_until_ = 0;  // in SDL's ticks; 0 without a volume note
   std::int64_t drawn_ = 0;
@@ -190,12 +182,12 @@ void WindowedShow::StartRound() {
     round_.reset();
     machine::PausableClock* clock = nullptr;
     pc_ = NewMachine(clock);
-    round_ = std::make_unique<Round>(options_, *pc_, *clock, window_, presenter_, controls_,
-                                     frame_event_);
+    round_ = std::make_unique<Round>(options_, *pc_, *clock, window_, presenter_, controls_);
     if (closing_) pc_->PowerOff();
     if (paused_) clock->Pause();
   }
-  show_ = std::thread([this, &pc = *pc_] {
+  show_ended_ = false;
+  show_ = std::thread([this, &pc = *pc_, &latest = round_->latest] {
     machine::ProgramEnd end = RunShow(pc);
     const bool stay = !options_.exit_at_end && !options_.loop && !quit_asked_;
     if (end.reason == machine::ProgramEnd::Reason::kExit && stay) {
@@ -205,31 +197,37 @@ void WindowedShow::StartRound() {
       at_prompt_ = false;
     }
     end_ = end;
-    Wake(ended_event_);
+    show_ended_ = true;
+    latest.Wake();
   });
 }
 
 machine::ProgramEnd WindowedShow::Play() {
   StartRound();
+  // The show's frames wake the window in this process; the window system's
+  // events are taken with each frame, or after kEventWait without one.
   while (running_) {
-    SDL_Event e;
-    bool got = false, redraw = false;
-    if (volume_note_until_ == 0) {
-      got = SDL_WaitEvent(&e);
-    } else {
+    machine::Nanos wait = kEventWait;
+    if (volume_note_until_ != 0) {
       const Uint64 now = SDL_GetTicks64();
-      got = now < volume_note_until_ &&
-            SDL_WaitEventTimeout(&e, static_cast<int>(volume_note_until_ - now));
-      if (SDL_GetTicks64() >= volume_note_until_) {
-        volume_note_until_ = 0;
-        UpdateNote();
-        redraw = true;
-      }
+      const Uint64 left = volume_note_until_ > now ? volume_note_until_ - now : 0;
+      wait = std::min(wait, static_cast<machine::Nanos>(left) * machine::kNanosPerMs);
     }
-    if (got) {
-      do {
-        redraw |= Handle(e);
-      } while (SDL_PollEvent(&e));
+    round_->latest.Wait(wait);
+    bool redraw = false;
+    if (volume_note_until_ != 0 && SDL_GetTicks64() >= volume_note_until_) {
+      volume_note_until_ = 0;
+      UpdateNote();
+      redraw = true;
+    }
+    if (show_ended_) {
+      ShowEnded();
+      continue;
+    }
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      redraw |= Handle(e);
     }
     Draw(redraw);
   }
@@ -245,8 +243,6 @@ void WindowedShow::Close() {
 bool WindowedShow::Handle(const SDL_Event& e) {
   if (e.type == SDL_QUIT) {
     Close();
-  } else if (e.type == ended_event_) {
-    return ShowEnded();
   } else if (e.type == SDL_WINDOWEVENT) {
     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -262,7 +258,7 @@ bool WindowedShow::Handle(const SDL_Event& e) {
 }
 
 // The round's thread is done: the show again, or the end.
-bool WindowedShow::ShowEnded() {
+void WindowedShow::ShowEnded() {
   show_.join();
   bool again = options_.loop && !quit_asked_ && end_.reason == machine::ProgramEnd::Reason::kExit;
   {
@@ -274,7 +270,6 @@ bool WindowedShow::ShowEnded() {
   } else {
     running_ = false;
   }
-  return false;
 }
 
 bool WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
@@ -349,10 +344,10 @@ void WindowedShow::Draw(bool redraw) {
   if (const machine::Frame* frame = round_->latest.Take()) {
     ++drawn_;
     frame_ = frame;
-    image_ = &renderer_.Render(*frame);
+    picture_ = &renderer_.Render(*frame);
     redraw = true;
   }
-  if (redraw && running_ && image_) round_->pacing.Present(presenter_, *image_);
+  if (redraw && running_ && picture_) round_->pacing.Present(presenter_, *picture_);
 }
 
 void WindowedShow::TellFrameStats() {

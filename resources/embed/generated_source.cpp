@@ -40,7 +40,8 @@ std::string Span(const std::string& name, std::span<const std::uint8_t> bytes) {
 }
 
 std::string ShortStringValue(std::span<const std::uint8_t> text) {
-  return "{" + std::to_string(text.size()) + ", {\n" + ByteList(text, "        ") + "}}";
+  return std::string("{").append(std::to_string(text.size())) + ", {\n" +
+         ByteList(text, "        ") + "}}";
 }
 
 machine::ShortString<81> Line(std::span<const std::uint8_t> text) {

@@ -34,7 +34,7 @@ TEST(KeyScript, EveryNamedKeyIsKnown) {
   std::vector<std::string> names = {"space", "enter", "esc", "up", "down", "left", "right"};
   for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
   for (char c = '0'; c <= '9'; ++c) names.emplace_back(1, c);
-  for (int f = 1; f <= 12; ++f) names.push_back("f" + std::to_string(f));
+  for (int f = 1; f <= 12; ++f) names.push_back(std::string("f").append(std::to_string(f)));
   for (const auto& name : names) {
     auto parsed = host::ParseKeyScript("1s:" + name);
     EXPECT_TRUE(std::holds_alternative<std::vector<ScheduledKey>>(parsed)) << name;

@@ -18,8 +18,9 @@ const FramePicture* FramePixels::TakeNew() {
 const FramePicture& FramePixels::Picture() {
   if (drawn_ == latest_.number) return picture_;
   drawn_ = latest_.number;
-  const host::RgbImage& image = renderer_.Render(latest_);
-  image_ = &image;
+  shown_ = &renderer_.Render(latest_);
+  host::ToRgb(*shown_, image_);
+  const host::RgbImage& image = image_;
   const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
   rgba_.resize(pixels * 4);
   for (std::size_t i = 0; i < pixels; ++i) {
@@ -42,7 +43,7 @@ const ScaledPicture& FramePixels::Scaled(int width, int height, bool whole) {
   }
   if (whole) scaler_.Forget();
   const auto bands =
-      scaler_.Scale(*image_, scaled_pixels_.data(), width, height, std::ptrdiff_t{width} * 4);
+      scaler_.Scale(*shown_, scaled_pixels_.data(), width, height, std::ptrdiff_t{width} * 4);
   scaled_ = {width, height, height, 0,
              reinterpret_cast<const std::uint8_t*>(scaled_pixels_.data())};
   for (const auto& band : bands) {

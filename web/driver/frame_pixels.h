@@ -44,7 +44,8 @@ class FramePixels final : public machine::FrameSink {
   bool fresh_ = false;
   std::int64_t drawn_ = -1;
   host::FrameRenderer renderer_;
-  const host::RgbImage* image_ = nullptr;
+  const host::IndexedPicture* shown_ = nullptr;
+  host::RgbImage image_;
   std::vector<std::uint8_t> rgba_;
   FramePicture picture_;
   host::SharpScaler scaler_{{.red_shift = 0, .green_shift = 8, .blue_shift = 16}};

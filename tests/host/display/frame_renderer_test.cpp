@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "machine/bios_palettes.h"
 #include "machine/rom.h"
 
@@ -162,6 +165,7 @@ TEST(FrameRenderer, RunOfFramesLooksAsEachFrameAlone) {
       {"blinking text, off", [](Frame& f) { f.number = 16; }},
       {"moved while blinking", [](Frame& f) { f.start_address -= 80; }},
       {"graphics between", [](Frame& f) { f.mode = 0x13; }},
+      {"a dot changes in graphics", [](Frame& f) { f.memory[320 * 50 + 7] ^= 0x21; }},
       {"text again, moved", [](Frame& f) { f.mode = 3, f.start_address += 2 * 80; }},
       {"wrapping round the end of memory",
        [](Frame& f) { f.start_address = 16384 - 3 * 80, f.preset_row_scan = 9; }},
@@ -169,14 +173,33 @@ TEST(FrameRenderer, RunOfFramesLooksAsEachFrameAlone) {
   };
   host::FrameRenderer renderer;
   Frame f = VariedTextFrame();
+  host::IndexedPicture before;
   for (const Step& step : steps) {
     step.change(f);
     RgbImage alone;
     host::RenderFrame(f, alone);
-    const RgbImage& in_run = renderer.Render(f);
+    const host::IndexedPicture& picture = renderer.Render(f);
+    RgbImage in_run;
+    host::ToRgb(picture, in_run);
     ASSERT_EQ(in_run.width, alone.width) << step.what;
     ASSERT_EQ(in_run.height, alone.height) << step.what;
     ASSERT_TRUE(in_run.pixels == alone.pixels) << step.what;
+    // Whoever shows the pictures relies on what they say they took.
+    ASSERT_EQ(picture.number, before.number + 1);
+    ASSERT_EQ(picture.origin.size(), static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+      const int from = picture.origin[y];
+      if (from == host::IndexedPicture::kDrawn) continue;
+      ASSERT_TRUE(before.width == picture.width && from >= 0 && from < before.height) << step.what;
+      ASSERT_TRUE(std::equal(&picture.dots[y * picture.width],
+                             &picture.dots[(y + 1) * picture.width],
+                             &before.dots[from * before.width]))
+          << step.what << ": line " << y << " is not line " << from << " of the picture before";
+    }
+    if (std::string_view(step.what) == "a colour changes") {
+      for (int y = 0; y < picture.height; ++y) EXPECT_EQ(picture.origin[y], y) << "redrawn: " << y;
+    }
+    before = picture;
   }
 }
 

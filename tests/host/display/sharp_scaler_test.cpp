@@ -2,26 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
+#include <optional>
 
 namespace {
 
+using host::IndexedPicture;
 using host::SharpScaler;
 
-host::RgbImage Image(int width, int height, auto colour) {
-  host::RgbImage image{width, height, {}};
+// A picture of 0xRRGGBB colours, numbered as they first appear.
+IndexedPicture Image(int width, int height, auto colour) {
+  IndexedPicture picture{width, height, {}, {}, 1, std::vector<int>(height, IndexedPicture::kDrawn),
+                         {}};
+  std::map<std::uint32_t, int> numbers;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::uint32_t c = colour(x, y);
-      image.pixels.push_back(c >> 16 & 0xFF);
-      image.pixels.push_back(c >> 8 & 0xFF);
-      image.pixels.push_back(c & 0xFF);
+      const auto [at, added] = numbers.emplace(c, static_cast<int>(numbers.size()));
+      if (added) {
+        EXPECT_LT(at->second, 256) << "too many colours for a picture";
+        picture.colours[3 * at->second] = c >> 16 & 0xFF;
+        picture.colours[3 * at->second + 1] = c >> 8 & 0xFF;
+        picture.colours[3 * at->second + 2] = c & 0xFF;
+      }
+      picture.dots.push_back(static_cast<std::uint8_t>(at->second));
     }
   }
-  return image;
+  return picture;
 }
 
-std::vector<std::uint32_t> Scale(const host::RgbImage& image, int width, int height) {
+// The 0xRRGGBB colour of a picture's dot.
+std::uint32_t ColourAt(const IndexedPicture& picture, int x, int y) {
+  const std::uint8_t* p = &picture.colours[3 * picture.dots[y * picture.width + x]];
+  return std::uint32_t{p[0]} << 16 | p[1] << 8 | p[2];
+}
+
+std::vector<std::uint32_t> Scale(const IndexedPicture& image, int width, int height) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
   SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
   scaler.Scale(image, out.data(), width, height, width * 4);
@@ -80,8 +97,7 @@ TEST(SharpScaler, WholeFactorsRepeatPixelsWithoutMixing) {
   auto out = Scale(image, 1280, 800);
   for (int y = 0; y < 800; ++y) {
     for (int x = 0; x < 1280; ++x) {
-      const std::uint8_t* p = &image.pixels[((y / 4) * 320 + x / 4) * 3];
-      ASSERT_EQ(out[y * 1280 + x], std::uint32_t(p[0] << 16 | p[1] << 8 | p[2])) << x << "," << y;
+      ASSERT_EQ(out[y * 1280 + x], ColourAt(image, x / 4, y / 4)) << x << "," << y;
     }
   }
 }
@@ -133,44 +149,167 @@ TEST(SharpScaler, IntoTheSameTargetWritesOnlyWhatChanged) {
   auto image = Image(320, 200, [](int, int y) { return y < 100 ? 0x204060u : 0x604020u; });
   std::vector<std::uint32_t> out(1280 * 960);
   using Band = SharpScaler::Band;
-  EXPECT_EQ(scaler.Scale(image, out.data(), 1280, 960, 1280 * 4), (std::vector<Band>{{0, 960}}));
-  EXPECT_TRUE(scaler.Scale(image, out.data(), 1280, 960, 1280 * 4).empty());
-
-  // Source rows 10 and 11 cover target rows 48 to 57.6, and 199 the last 4.8.
-  for (int y : {10, 11, 199}) image.pixels[(y * 320 + 5) * 3] = 0xFF;
-  out[0] = 0;  // not the scaler's to mend
   EXPECT_EQ(scaler.Scale(image, out.data(), 1280, 960, 1280 * 4),
-            (std::vector<Band>{{48, 58}, {955, 960}}));
+            (std::vector<Band>{{0, 960, 0, 1280}}));
+  EXPECT_TRUE(scaler.Scale(image, out.data(), 1280, 960, 1280 * 4).empty()) << "shown again";
+
+  // The next picture redraws source rows 10 and 11, which cover target rows
+  // 48 to 57.6, and 199, the last 4.8, where column 5 changes; it keeps the
+  // others.
+  IndexedPicture next = image;
+  next.number = 2;
+  std::iota(next.origin.begin(), next.origin.end(), 0);
+  next.changed.assign(200, {});
+  next.colours[6] = 0xFF, next.colours[7] = 0x40, next.colours[8] = 0x60;
+  next.colours[9] = 0xFF, next.colours[10] = 0x40, next.colours[11] = 0x20;
+  for (int y : {10, 11, 199}) {
+    next.dots[y * 320 + 5] = y < 100 ? 2 : 3;
+    next.origin[y] = IndexedPicture::kDrawn;
+    next.changed[y] = {5, 6};
+  }
+  out[0] = 0;  // not the scaler's to mend
+  out[50 * 1280 + 30] = 0;
+  EXPECT_EQ(scaler.Scale(next, out.data(), 1280, 960, 1280 * 4),
+            (std::vector<Band>{{48, 58, 20, 24}, {955, 960, 20, 24}}));
+  EXPECT_EQ(out[50 * 1280 + 30], 0u) << "written outside the columns that changed";
   EXPECT_EQ(out[58 * 1280 + 20], 0x204060u);
   EXPECT_EQ(out[50 * 1280 + 20], 0xFF4060u);
   EXPECT_EQ(out[959 * 1280 + 20], 0xFF4020u);
   EXPECT_EQ(out[0], 0u);
 
+  // A colour that only rows 100 and on use changes: only their target rows
+  // are written, though the picture keeps every row.
+  IndexedPicture third = next;
+  third.number = 3;
+  std::iota(third.origin.begin(), third.origin.end(), 0);
+  third.changed.assign(200, {});
+  third.colours[4] = 0x50;
+  EXPECT_EQ(scaler.Scale(third, out.data(), 1280, 960, 1280 * 4),
+            (std::vector<Band>{{480, 960, 0, 1280}}));
+  EXPECT_EQ(out[600 * 1280 + 20], 0x605020u);
+  EXPECT_EQ(out[959 * 1280 + 20], 0xFF4020u);
+
+  // A picture that does not follow the last one is written whole.
+  third.number = 5;
+  EXPECT_EQ(scaler.Scale(third, out.data(), 1280, 960, 1280 * 4),
+            (std::vector<Band>{{0, 960, 0, 1280}}));
+  EXPECT_EQ(out[0], 0x204060u);
+
   scaler.Forget();
-  EXPECT_EQ(scaler.Scale(image, out.data(), 1280, 960, 1280 * 4).size(), 1u);
+  out[0] = 0;
+  EXPECT_EQ(scaler.Scale(third, out.data(), 1280, 960, 1280 * 4).size(), 1u);
   EXPECT_EQ(out[0], 0x204060u);
   std::vector<std::uint32_t> other(1280 * 960);
-  EXPECT_EQ(scaler.Scale(image, other.data(), 1280, 960, 1280 * 4).size(), 1u);
+  EXPECT_EQ(scaler.Scale(third, other.data(), 1280, 960, 1280 * 4).size(), 1u);
   EXPECT_EQ(other[0], 0x204060u);
 }
 
-TEST(SharpScaler, ScrolledRowsComeOutAsIfScaledAfresh) {
-  // Text-like rows that glide up and down a line at a time, with repeats.
-  auto frame = [](int offset) {
-    return Image(720, 400, [offset](int x, int y) {
-      const int line = y + offset;
-      return (line / 16 % 3 == 0 || (x / 9 + line) % 5 == 0) ? 0x55FF55u
-                                                             : 0x000000u + (line % 7) * 0x10u;
-    });
-  };
+// Text-like lines from `offset` on, in colour numbers that stay the same
+// wherever a line goes; number 0 takes the tint. The picture before showed
+// the lines from `before` on, if there was one.
+IndexedPicture Glide(std::int64_t number, int offset, std::uint8_t tint,
+                     std::optional<int> before) {
+  IndexedPicture picture{720, 400, {}, {}, number, {}, {}};
+  for (int y = 0; y < 400; ++y) {
+    const int line = y + offset;
+    for (int x = 0; x < 720; ++x) {
+      const bool lit = line / 16 % 3 == 0 || (x / 9 + line) % 5 == 0;
+      picture.dots.push_back(static_cast<std::uint8_t>(lit ? 0 : 1 + line % 7));
+    }
+    // The rows of the picture before that showed the same line.
+    const int from = before ? y + offset - *before : -1;
+    picture.origin.push_back(from >= 0 && from < 400 ? from : IndexedPicture::kDrawn);
+  }
+  for (int n = 1; n < 8; ++n) picture.colours[3 * n + 2] = static_cast<std::uint8_t>(n * 0x10);
+  picture.colours[0] = 0x55, picture.colours[1] = tint, picture.colours[2] = 0x55;
+  if (before) {
+    // Where each row differs from the row the picture before had there.
+    const IndexedPicture last = Glide(number - 1, *before, tint, {});
+    for (int y = 0; y < 400; ++y) {
+      picture.changed.push_back(
+          host::DifferingColumns(&last.dots[y * 720], &picture.dots[y * 720], 720));
+    }
+  }
+  return picture;
+}
+
+TEST(SharpScaler, ScrolledAndRecolouredRowsComeOutAsIfScaledAfresh) {
   SharpScaler reusing(host::PixelLayout{16, 8, 0, 0});
   std::vector<std::uint32_t> out(1280 * 960), fresh(1280 * 960);
-  // Then as the picture judders: 20 lines on and 12 back, and far jumps.
-  for (int offset : {0, 1, 2, 3, 2, 1, 1, 40, 44, 48, 32, 31, 51, 39, 43, 47, 67, 55, 300, 7}) {
-    reusing.Scale(frame(offset), out.data(), 1280, 960, 1280 * 4);
+  // As the picture judders: 20 lines on and 12 back, and far jumps; and as
+  // it fades, alone and while it moves.
+  struct Step {
+    int offset;
+    std::uint8_t tint;
+  };
+  const Step steps[] = {{0, 0xFF},  {1, 0xFF},  {2, 0xFF},  {3, 0xFF},  {2, 0xFF},  {1, 0xFF},
+                        {1, 0xFF},  {40, 0xFF}, {44, 0xFF}, {48, 0xFF}, {32, 0xFF}, {31, 0xFF},
+                        {51, 0xFF}, {39, 0xFF}, {43, 0xC0}, {43, 0x80}, {47, 0x40}, {67, 0x40},
+                        {55, 0x40}, {300, 0},   {7, 0x10}};
+  std::optional<int> before;
+  std::int64_t number = 0;
+  for (const Step& step : steps) {
+    reusing.Scale(Glide(++number, step.offset, step.tint, before), out.data(), 1280, 960, 1280 * 4);
     SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
-    scaler.Scale(frame(offset), fresh.data(), 1280, 960, 1280 * 4);
-    ASSERT_EQ(out, fresh) << "offset " << offset;
+    scaler.Scale(Glide(1, step.offset, step.tint, {}), fresh.data(), 1280, 960, 1280 * 4);
+    ASSERT_EQ(out, fresh) << "offset " << step.offset << " tint " << int{step.tint};
+    before = step.offset;
+  }
+}
+
+// Each target pixel as area sampling makes it, one pixel at a time: across
+// each source row it covers, rounded, then down those rows, rounded.
+std::vector<std::uint32_t> Reference(const IndexedPicture& picture, int width, int height) {
+  const SharpScaler::Taps across = SharpScaler::AreaTaps(picture.width, width);
+  const SharpScaler::Taps down = SharpScaler::AreaTaps(picture.height, height);
+  auto mix = [](auto channel_of, const SharpScaler::Taps& taps, int at) {
+    std::uint32_t pixel = 0;
+    for (int shift : {0, 8, 16, 24}) {
+      int sum = 128;
+      for (int i = 0; i < taps.count[at]; ++i) {
+        sum += static_cast<int>(channel_of(taps.first[at] + i) >> shift & 0xFF) *
+               taps.weight[taps.offset[at] + i];
+      }
+      pixel |= static_cast<std::uint32_t>(sum >> 8) << shift;
+    }
+    return pixel;
+  };
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      out.push_back(mix(
+          [&](int row) {
+            return mix([&](int column) { return 0xFF000000 | ColourAt(picture, column, row); },
+                       across, x);
+          },
+          down, y));
+    }
+  }
+  return out;
+}
+
+TEST(SharpScaler, EveryPixelIsTheAreaSampledMean) {
+  struct Case {
+    int source_width, source_height, width, height;
+  };
+  for (const Case& c :
+       {Case{320, 200, 1280, 960}, Case{320, 200, 1440, 1080}, Case{720, 400, 1280, 960},
+        Case{720, 400, 1440, 1080}, Case{320, 200, 333, 250}, Case{720, 400, 700, 390},
+        Case{720, 400, 61, 47}, Case{320, 200, 960, 600}}) {
+    std::uint32_t state = 99;
+    auto image = Image(c.source_width, c.source_height, [&](int, int) {
+      state = state * 1103515245 + 12345;
+      return (state >> 16) % 200 * 0x010305u;
+    });
+    SharpScaler scaler;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width) * c.height);
+    scaler.Scale(image, out.data(), c.width, c.height, c.width * 4);
+    const std::vector<std::uint32_t> reference = Reference(image, c.width, c.height);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      ASSERT_EQ(out[i], reference[i])
+          << c.source_width << " x " << c.source_height << " to " << c.width << " x " << c.height
+          << " at " << i % c.width << ", " << i / c.width;
+    }
   }
 }
 

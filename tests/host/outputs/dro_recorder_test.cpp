@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/opl_sound_card.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,7 +115,7 @@ class CountingCard final : public machine::SoundCard {
 TEST(Dro, TheRecorderKeepsDataWritesWithTheirTimeAndPassesEverythingOn) {
   machine::VirtualClock clock;
   CountingCard card;
-  host::DroRecorder recorder(clock, card);
+  host::DroRecorder recorder(clock, &card);
   recorder.Out(0x388, 0xB0);
   clock.SleepUntil(3 * kNanosPerMs);
   recorder.Out(0x389, 0x31);
@@ -136,6 +138,20 @@ TEST(Dro, TheRecorderKeepsDataWritesWithTheirTimeAndPassesEverythingOn) {
   EXPECT_EQ(saved, host::EncodeDro(recorder.writes(), 20 * kNanosPerMs, error));
   std::filesystem::remove(path);
   EXPECT_NE(recorder.Save("/proc/no/such/dir/x.dro", 0), "");
+}
+
+// With nothing that wants the sound there is no card: the writes are kept
+// all the same, and the program finds the card it looks for.
+TEST(Dro, TheRecorderWithoutACardAnswersAsTheCard) {
+  machine::VirtualClock clock;
+  host::DroRecorder recorder(clock, nullptr);
+  recorder.Out(0x388, 0x20);
+  recorder.Out(0x389, 0x01);
+  recorder.RenderUntil(5);
+  ASSERT_EQ(recorder.writes().size(), 1u);
+  EXPECT_EQ(recorder.writes()[0].reg, 0x20);
+  machine::OplSoundCard card;
+  for (std::uint16_t port : {0x388, 0x389}) EXPECT_EQ(recorder.In(port), card.In(port)) << port;
 }
 
 }  // namespace

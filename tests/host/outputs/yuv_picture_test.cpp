@@ -23,14 +23,14 @@ Sample At(const host::YuvPicture& picture, int width, int height, int x, int y) 
 // every colour of the show.
 TEST(YuvPicture, ConvertsColoursAsBt709InTvRange) {
   const std::pair<std::uint32_t, Sample> cases[] = {
-      {0x000000, {16, 128, 128}}, {0xFFFFFF, {235, 128, 128}}, {0xFF0000, {63, 102, 240}},
-      {0x00FF00, {173, 42, 26}},  {0x0000FF, {32, 240, 118}},  {0x808080, {126, 128, 128}},
+      {0x000000, {16, 128, 128}},  {0xFFFFFF, {235, 128, 128}}, {0xFF0000, {63, 102, 240}},
+      {0x00FF00, {173, 42, 26}},   {0x0000FF, {32, 240, 118}},  {0x808080, {126, 128, 128}},
       {0x5555FF, {100, 203, 121}},
   };
   for (const auto& [rgb, expected] : cases) {
     std::vector<std::uint32_t> pixels(4 * 2, rgb);
     host::YuvPicture picture(4, 2);
-    const host::SharpScaler::Band all{0, 2};
+    const host::SharpScaler::Band all{0, 2, 0, 4};
     picture.Update(pixels.data(), {&all, 1});
     const Sample got = At(picture, 4, 2, 3, 1);
     EXPECT_EQ(got.y, expected.y) << std::hex << rgb;
@@ -45,13 +45,13 @@ TEST(YuvPicture, ConvertsOnlyTheChangedRowsAndAveragesChroma) {
   const int width = 4, height = 6;
   std::vector<std::uint32_t> pixels(width * height, 0xFFFFFF);
   host::YuvPicture picture(width, height);
-  const host::SharpScaler::Band all{0, height};
+  const host::SharpScaler::Band all{0, height, 0, width};
   picture.Update(pixels.data(), {&all, 1});
   // Row 3 turns black; only rows 2 to 4 are said to change, and row 5 is
   // changed without saying so.
   for (int x = 0; x < width; ++x) pixels[3 * width + x] = 0x000000;
   for (int x = 0; x < width; ++x) pixels[5 * width + x] = 0x000000;
-  const host::SharpScaler::Band some{3, 4};
+  const host::SharpScaler::Band some{3, 4, 0, width};
   picture.Update(pixels.data(), {&some, 1});
   EXPECT_EQ(At(picture, width, height, 0, 2).y, 235);
   EXPECT_EQ(At(picture, width, height, 0, 3).y, 16);
@@ -61,7 +61,7 @@ TEST(YuvPicture, ConvertsOnlyTheChangedRowsAndAveragesChroma) {
   // A red and a blue pixel side by side make one purple chroma sample.
   std::vector<std::uint32_t> two = {0xFF0000, 0x0000FF, 0xFF0000, 0x0000FF};
   host::YuvPicture small(2, 2);
-  const host::SharpScaler::Band both{0, 2};
+  const host::SharpScaler::Band both{0, 2, 0, width};
   small.Update(two.data(), {&both, 1});
   EXPECT_EQ(At(small, 2, 2, 0, 0).cb, (102 + 240 + 1) / 2);
   EXPECT_EQ(At(small, 2, 2, 0, 0).cr, (240 + 118 + 1) / 2);

@@ -1,14 +1,17 @@
 // Handing the show's frames to the window.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "host/window/latest_frame.h"
 
 namespace {
 
+constexpr machine::Nanos kLong = 60 * machine::kNanosPerSecond;
+
 TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
   machine::VirtualClock clock;
-  int wakes = 0;
-  host::LatestFrame latest(clock, [&] { ++wakes; });
+  host::LatestFrame latest(clock);
   machine::Frame frame;
   EXPECT_EQ(latest.Take(), nullptr);
   for (int n : {5, 6, 8}) {
@@ -17,7 +20,7 @@ TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
     clock.SleepUntil(frame.time + (n == 6 ? 3 : 0) * machine::kNanosPerMs);
     latest.OnFrame(frame);
   }
-  EXPECT_EQ(wakes, 1) << "one wake until the window takes a frame";
+  latest.Wait(kLong);  // a frame is there: no wait
   const machine::Frame* taken = latest.Take();
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->number, 8);
@@ -30,13 +33,42 @@ TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
   EXPECT_EQ(counts.latest, 3 * machine::kNanosPerMs);
   frame.number = 9;
   latest.OnFrame(frame);
-  EXPECT_EQ(wakes, 2);
   frame.number = 10;
   latest.OnFrame(frame);
   EXPECT_EQ(taken->number, 8) << "the frame taken stays until the next take";
   taken = latest.Take();
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->number, 10);
+}
+
+// The window's wait ends when the show's thread gives a frame or wakes it,
+// and a wake given before the wait is not lost.
+TEST(LatestFrame, WaitEndsOnAFrameOrAWake) {
+  machine::VirtualClock clock;
+  struct Case {
+    const char* what;
+    void (*give)(host::LatestFrame&);
+    bool frame;
+  };
+  const Case cases[] = {
+      {"a frame", [](host::LatestFrame& l) { l.OnFrame(machine::Frame{}); }, true},
+      {"a wake", [](host::LatestFrame& l) { l.Wake(); }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool before : {true, false}) {
+      host::LatestFrame latest(clock);
+      if (before) c.give(latest);
+      std::thread show([&] {
+        if (!before) c.give(latest);
+      });
+      latest.Wait(kLong);
+      show.join();
+      EXPECT_EQ(latest.Take() != nullptr, c.frame) << c.what;
+    }
+  }
+  host::LatestFrame latest(clock);
+  latest.Wait(0);
+  EXPECT_EQ(latest.Take(), nullptr) << "nothing came";
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// What the window's pictures cost over a whole show: each frame rendered into
+// colour numbers and sharply scaled into a window-sized target, as the
+// software window does it. The counters give the mean microseconds a frame
+// takes by what changed in it: a fade changes only colours, so it should
+// cost no more than the frames of the scene it fades. The _rows counters
+// give the share of the target's rows a frame of the kind writes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "host/display/frame_renderer.h"
+#include "host/display/sharp_scaler.h"
+#include "host/show_runner.h"
+#include "machine/display_timing.h"
+#include "machine/pc.h"
+
+namespace {
+
+using machine::Frame;
+
+enum Kind { kTextMoving, kTextColours, kGraphicsMoving, kGraphicsColours, kStill, kKinds };
+constexpr const char* kKindNames[kKinds] = {"text_us", "text_fade_us", "graphics_us",
+                                            "graphics_fade_us", "still_us"};
+
+Kind KindOf(const Frame& frame, const Frame& last) {
+  const bool same_look = frame.mode == last.mode && frame.start_address == last.start_address &&
+                         frame.preset_row_scan == last.preset_row_scan &&
+                         frame.memory == last.memory;
+  const bool same_colours = frame.dac == last.dac;
+  if (same_look && same_colours) return kStill;
+  const bool text = frame.mode != 0x13;
+  if (same_look) return text ? kTextColours : kGraphicsColours;
+  return text ? kTextMoving : kGraphicsMoving;
+}
+
+class WindowPictures final : public machine::FrameSink {
+ public:
+  WindowPictures(int width, int height)
+      : width_(width), height_(height), target_(static_cast<std::size_t>(width) * height) {}
+
+  void OnFrame(const Frame& frame) override {
+    const Kind kind = KindOf(frame, last_);
+    const auto start = std::chrono::steady_clock::now();
+    const auto bands =
+        scaler_.Scale(renderer_.Render(frame), target_.data(), width_, height_, width_ * 4);
+    const auto took = std::chrono::steady_clock::now() - start;
+    seconds[kind] += std::chrono::duration<double>(took).count();
+    ++frames[kind];
+    for (const host::SharpScaler::Band& band : bands) rows[kind] += band.end - band.first;
+    last_ = frame;
+  }
+
+  double seconds[kKinds] = {};
+  std::int64_t frames[kKinds] = {}, rows[kKinds] = {};
+
+ private:
+  int width_, height_;
+  std::vector<std::uint32_t> target_;
+  host::FrameRenderer renderer_;
+  host::SharpScaler scaler_;
+  Frame last_;
+};
+
+void BM_WindowPicturesWholeShow(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  double seconds[kKinds] = {};
+  std::int64_t frames[kKinds] = {}, rows[kKinds] = {};
+  double emulated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    machine::Pc pc(machine::Pc::TimeBase::kVirtual);
+    WindowPictures pictures(width, height);
+    pc.AddFrameSink(&pictures);
+    // The keys window_cpu_ratio presses.
+    constexpr std::uint16_t kSpace = 0x3920;
+    pc.ScheduleKeys({{20 * machine::kNanosPerSecond, false, kSpace},
+                     {45 * machine::kNanosPerSecond, false, kSpace}});
+    state.ResumeTiming();
+    host::RunShow(pc);
+    for (int k = 0; k < kKinds; ++k) {
+      seconds[k] += pictures.seconds[k];
+      frames[k] += pictures.frames[k];
+      rows[k] += pictures.rows[k];
+    }
+    emulated += static_cast<double>(pc.Now()) / machine::kNanosPerSecond;
+  }
+  double all = 0;
+  for (int k = 0; k < kKinds; ++k) {
+    all += seconds[k];
+    state.counters[kKindNames[k]] = frames[k] ? 1e6 * seconds[k] / frames[k] : 0;
+    state.counters[std::string(kKindNames[k], std::strlen(kKindNames[k]) - 3) + "_rows"] =
+        frames[k] ? static_cast<double>(rows[k]) / frames[k] / height : 0;
+  }
+  // The pictures alone, against the emulated time they cover.
+  state.counters["pictures_ms_per_s"] = 1e3 * all / emulated;
+}
+BENCHMARK(BM_WindowPicturesWholeShow)
+    ->Args({1280, 960})
+    ->Args({1440, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
