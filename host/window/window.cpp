@@ -16,6 +16,7 @@
 #include "host/window/frame_presenter.h"
 #include "host/window/sdl_handles.h"
 #include "host/window/windowed_show.h"
+#include "host/window/x11_window.h"
 
 namespace host {
 namespace {
@@ -46,6 +47,7 @@ bool ShowsNothing() {
 // SDL's video, on a display that shows it; false with the reason if there is none.
 bool StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchLostX11Window();
   if (!InitVideoQuietly()) {
     error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
     return false;
@@ -57,16 +59,31 @@ bool StartVideo(std::string& error) {
   return true;
 }
 
-int DefaultScale() {
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 3;
+// The largest scale whose window fits in `share` of the screen's free area.
+int ScaleFitting(const SDL_Rect& screen, int share_percent) {
   int scale = 1;
-  while (320 * (scale + 1) <= mode.w * 9 / 10 && 240 * (scale + 1) <= mode.h * 9 / 10) ++scale;
+  while (320 * (scale + 1) <= screen.w * share_percent / 100 &&
+         240 * (scale + 1) <= screen.h * share_percent / 100) {
+    ++scale;
+  }
   return scale;
 }
 
+// The scale asked for, if the window fits on the screen; else the largest
+// that does, said in one line. Without a scale, one that leaves some room.
+int WindowScale(const Options& options) {
+  SDL_Rect screen;
+  if (SDL_GetDisplayUsableBounds(0, &screen) != 0) return options.scale ? options.scale : 3;
+  if (!options.scale) return ScaleFitting(screen, 90);
+  const int fitting = ScaleFitting(screen, 100);
+  if (options.scale <= fitting) return options.scale;
+  std::fprintf(stderr, "bbsintro: --scale %d is too large for the %d x %d screen; using %d\n",
+               options.scale, screen.w, screen.h, fitting);
+  return fitting;
+}
+
 SdlWindow OpenWindow(const Options& options) {
-  const int scale = options.scale ? options.scale : DefaultScale();
+  const int scale = WindowScale(options);
   return SdlWindow(SDL_CreateWindow("bbsintro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     320 * scale, 240 * scale,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |

@@ -17,6 +17,7 @@
 #include "host/window/screenshot.h"
 #include "host/window/sound_controls.h"
 #include "host/window/window_keys.h"
+#include "host/window/x11_window.h"
 #include "machine/opl_sound_card.h"
 #include "machine/pausable_clock.h"
 
@@ -38,11 +39,6 @@ machine::Nanos RefreshPeriod(SDL_Window* window) {
   }
   const int hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   return machine::kNanosPerSecond / hz;
-}
-
-void ToggleFullscreen(SDL_Window* window) {
-  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Paced by the display (--pace display): the retraces at its rate from the
@@ -123,7 +119,11 @@ class WindowedShow {
         window_(window),
         presenter_(presenter),
         pc_(pc),
-        controls_(options.volume) {}
+        controls_(options.volume),
+        x11_(window) {
+    // SDL made the window full screen as far as it could; the rest.
+    if (options.fullscreen) x11_.SetFullscreen(true);
+  }
   ~WindowedShow();
 
   machine::ProgramEnd Play();
@@ -148,6 +148,7 @@ class WindowedShow {
   FramePresenter& presenter_;
   std::unique_ptr<machine::Pc>& pc_;
   SoundControls controls_;
+  X11Window x11_;
   // The round's machine may be switched off from any thread.
   std::mutex round_mutex_;
   std::unique_ptr<Round> round_;
@@ -163,6 +164,7 @@ class WindowedShow {
   const machine::Frame* frame_ = nullptr;    // the last frame drawn
   const IndexedPicture* picture_ = nullptr;  // and its picture
   bool paused_ = false;
+  bool window_lost_ = false;      // destroyed from outside
   Uint64 volume_note_until_ = 0;  // in SDL's ticks; 0 without a volume note
   std::int64_t drawn_ = 0;
   bool running_ = true;
@@ -241,6 +243,10 @@ void WindowedShow::Close() {
 }
 
 bool WindowedShow::Handle(const SDL_Event& e) {
+  if (!window_lost_ && x11_.Lost(e)) {
+    window_lost_ = true;
+    Close();
+  }
   if (e.type == SDL_QUIT) {
     Close();
   } else if (e.type == SDL_WINDOWEVENT) {
@@ -277,7 +283,7 @@ bool WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
   const SDL_Keysym& key = e.keysym;
   const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
   if (key.sym == SDLK_RETURN && alt) {
-    if (!e.repeat) ToggleFullscreen(window_);
+    if (!e.repeat) x11_.SetFullscreen(!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN));
   } else if (key.sym == SDLK_F12) {
     if (!e.repeat) SaveShot();
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {

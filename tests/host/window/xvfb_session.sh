@@ -28,15 +28,18 @@ fail() {
 }
 
 # Starts the program with the given options, its output in out and err;
-# sets pid, and window once the window is there.
+# sets pid, and window once the window is there. SDL may open the window
+# again as it sets up drawing, so it counts once seen twice in a row.
 start() {
   "$bbsintro" "$@" >out 2>err &
   pid=$!
   window=
+  local seen=
   for ((i = 0; i < 100; i++)); do
-    window=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
-    [[ -n $window ]] && break
-    sleep 0.1
+    sleep 0.2
+    seen=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | tail -1)
+    [[ -n $seen && $seen == "$window" ]] && break
+    window=$seen
   done
   [[ -n $window ]] || fail "no window came up for $*: $(<err)"
 }

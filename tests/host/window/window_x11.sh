@@ -1,0 +1,65 @@
+#!/bin/bash
+# The window on a bare X server (Xvfb, no window manager): full screen from
+# the start and by Alt+Enter, back and again, shows the whole picture laid out
+# for the size the window really has; a window destroyed or a client killed
+# from outside ends with exit code 255 as a close does, without X's errors;
+# a --scale too large for the screen is said in one line and the largest
+# that fits is used.
+# Usage: window_x11.sh BBSINTRO WORKDIR
+set -u
+bbsintro=$1 work=$2
+screen=1024x768x24
+source "$(dirname "$0")/xvfb_session.sh"
+
+geometry() {
+  xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# Whether the window shows the show's frame whole, sharply scaled to fill
+# its 4:3 size: the frame saved by F12, scaled so, against the window's
+# pixels (their lower half: the note is at the top), while paused.
+shows_the_whole_frame() {
+  local shot size
+  capture window.png
+  shot=$(f12)
+  size=$(size_of window.png)
+  convert "$shot" -filter box -resize "$size!" -gravity south -crop 100%x50%+0+0 +repage want.png
+  convert window.png -gravity south -crop 100%x50%+0+0 +repage got.png
+  local error
+  error=$(compare -metric RMSE want.png got.png null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  python3 -c "import sys; sys.exit(not float('$error') < 0.05)" || {
+    echo "(window $size: the picture differs by $error)"
+    return 1
+  }
+}
+
+start --scale 1 --fullscreen
+sleep 1.5
+xdotool key --window "$window" alt+p
+sleep 0.3
+[[ $(geometry) == 1024x768 ]] || fail "--fullscreen: the window is $(geometry)"
+shows_the_whole_frame || fail "--fullscreen: the picture is not laid out for the window"
+for expected in 320x240 1024x768; do
+  xdotool key --window "$window" alt+Return
+  sleep 1
+  [[ $(geometry) == "$expected" ]] || fail "Alt+Enter: the window is $(geometry), not $expected"
+  shows_the_whole_frame || fail "Alt+Enter to $expected: the picture is not laid out for the window"
+done
+stop
+
+for how in windowclose windowkill; do
+  start --scale 1
+  sleep 1
+  xdotool $how "$window" 2>/dev/null
+  ended_within 10
+  ((rc == 255)) || fail "$how: exit $rc: $(<err)"
+  grep -q "X Error\|X connection\|XIO" err && fail "$how: X's errors on stderr: $(<err)"
+  stop
+done
+
+start --scale 16
+sleep 0.5
+[[ $(geometry) == 960x720 ]] || fail "--scale 16 on 1024 x 768 gave a window of $(geometry)"
+said=$(grep -c . err)
+((said == 1)) && grep -q "^bbsintro: --scale 16 .*using 3$" err || fail "--scale 16 said: $(<err)"
+finish
