@@ -53,9 +53,11 @@ const RgbImage* WindowNote::Picture(int area_height) {
 }
 
 SDL_Rect WindowNote::Place(const SDL_Rect& area) const {
-  // In the top left corner, a cell's width in.
+  // In the top right corner, a cell's width in, where the show's text
+  // screens are mostly blank.
   const int margin = kCellWidth * scale_;
-  return {area.x + margin, area.y + margin, std::min(picture_.width, area.w - margin),
+  const int width = std::min(picture_.width, area.w - margin);
+  return {area.x + area.w - margin - width, area.y + margin, width,
           std::min(picture_.height, area.h - margin)};
 }
 

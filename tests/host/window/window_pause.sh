@@ -10,7 +10,7 @@ set -u
 bbsintro=$1 work=$2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw
 source "$(dirname "$0")/xvfb_session.sh"
-note='#0000AA'  # the box of the window's note, at (9, 9) of a 640 x 480 window
+note='#0000AA'  # the box of the window's note, at (630, 9) of a 640 x 480 window
 
 start --scale 2 --shots 4:3
 sleep 2
@@ -25,23 +25,23 @@ capture paused2.png
 cmp -s "$first" "$second" || fail "the frames went on while paused"
 [[ $(compare -metric AE paused1.png paused2.png null: 2>&1) == 0 ]] ||
   fail "the paused window changed"
-[[ $(pixel paused1.png 9 9) == "$note" ]] || fail "no note on the paused window"
-[[ $(pixel "$first" 9 9) != "$note" ]] || fail "the note went into the show's frame"
+[[ $(pixel paused1.png 630 9) == "$note" ]] || fail "no note on the paused window"
+[[ $(pixel "$first" 1260 18) != "$note" ]] || fail "the note went into the show's frame"
 
 xdotool key --window "$window" Pause
 sleep 0.5
 third=$(f12)
 capture resumed.png
 cmp -s "$second" "$third" && fail "the show did not resume"
-[[ $(pixel resumed.png 9 9) != "$note" ]] || fail "the note stayed after resuming"
+[[ $(pixel resumed.png 630 9) != "$note" ]] || fail "the note stayed after resuming"
 
 xdotool key --window "$window" alt+Down
 sleep 0.3
 capture volume.png
 sleep 2
 capture later.png
-[[ $(pixel volume.png 9 9) == "$note" ]] || fail "a change of volume was not shown"
-[[ $(pixel later.png 9 9) != "$note" ]] || fail "the volume stayed on the screen"
+[[ $(pixel volume.png 630 9) == "$note" ]] || fail "a change of volume was not shown"
+[[ $(pixel later.png 630 9) != "$note" ]] || fail "the volume stayed on the screen"
 
 xdotool key --window "$window" ctrl+Pause
 ended_within 5
