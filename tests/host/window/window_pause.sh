@@ -59,4 +59,15 @@ for s in a[start:]:
 print(f"{longest / 48000:.2f}")' audio.raw)
 python3 -c "import sys; sys.exit(not 0.9 <= $silence <= 2.5)" ||
   fail "the longest silence amid the music was $silence s, not the pause's second"
+
+# --volume 0 from the start: the device hears nothing of the music.
+export SDL_DISKAUDIOFILE=quiet.raw
+start --scale 1 --volume 0
+sleep 2
+stop
+loudest=$(python3 -c '
+import sys, array
+a = array.array("h", open(sys.argv[1], "rb").read())
+print(len(a), max(map(abs, a), default=0))' quiet.raw)
+[[ $loudest == *" 0" && ${loudest%% *} -gt 48000 ]] || fail "--volume 0: samples and loudest: $loudest"
 finish
