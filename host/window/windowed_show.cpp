@@ -10,6 +10,8 @@
 
 #include "host/display/frame_renderer.h"
 #include "host/display/shot_picture.h"
+#include "host/display/text_screen_dump.h"
+#include "host/failure.h"
 #include "host/show_runner.h"
 #include "host/window/audio_output.h"
 #include "host/window/latest_frame.h"
@@ -195,7 +197,15 @@ void WindowedShow::StartRound() {
     if (end.reason == machine::ProgramEnd::Reason::kExit && stay) {
       leave_prompt_ = false;
       at_prompt_ = true;
+      // The program has ended: a lost window ends the run as a close now
+      // would, with the last screen and the program's code.
+      OnX11ConnectionLost([&pc, end] {
+        const std::string error = PrintLastScreen(end, pc.vga(), stdout);
+        std::fflush(stdout);
+        return error.empty() ? end.code : Fail(error);
+      });
       WaitAtPrompt(pc, leave_prompt_);
+      OnX11ConnectionLost({});
       at_prompt_ = false;
     }
     end_ = end;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace host {
 namespace {
@@ -24,11 +25,14 @@ int OnError(Display* display, XErrorEvent* error) {
   return previous_handler ? previous_handler(display, error) : 0;
 }
 
+std::mutex end_mutex;
+std::function<int()> end_action;
+
 // The connection is gone (the client was killed, the server ended); Xlib
-// cannot go on, so neither can the run. The machine's state goes with it,
-// as at a power cut; 255 is what a closed window gives.
+// cannot go on, so neither can the run, which ends as a closed window would.
 int OnIoError(Display*) {
-  _exit(255);
+  std::lock_guard lock(end_mutex);
+  _exit(end_action ? end_action() : 255);
 }
 
 }  // namespace
@@ -38,6 +42,11 @@ void CatchLostX11Window() {
   // errors on to this one, and puts it back when it closes the display.
   previous_handler = XSetErrorHandler(OnError);
   XSetIOErrorHandler(OnIoError);
+}
+
+void OnX11ConnectionLost(std::function<int()> end) {
+  std::lock_guard lock(end_mutex);
+  end_action = std::move(end);
 }
 
 X11Window::X11Window(SDL_Window* window) : window_(window) {

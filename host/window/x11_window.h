@@ -3,12 +3,19 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <functional>
+
 namespace host {
 
 // Before SDL opens its display: where it shows the window on X11, a window
 // destroyed by another client (xkill, a tool) and a connection the X server
 // drops end the run as a closed window does, not with Xlib's exit code 1.
 void CatchLostX11Window();
+
+// How a run ends that loses its X connection, from then on: the action
+// returns the exit code (255 without one, as for a closed window). Any
+// thread; an empty action puts the default back.
+void OnX11ConnectionLost(std::function<int()> end);
 
 // What the window needs of X11 beyond SDL; does nothing on other video
 // drivers.

@@ -2,7 +2,8 @@
 # The window on a bare X server (Xvfb, no window manager): full screen from
 # the start and by Alt+Enter, back and again, shows the whole picture laid out
 # for the size the window really has; a window destroyed or a client killed
-# from outside ends with exit code 255 as a close does, without X's errors;
+# from outside ends with exit code 255 as a close does, without X's errors
+# (after the show, with the show's code and its last screen, as a close);
 # a --scale too large for the screen is said in one line and the largest
 # that fits is used.
 # Usage: window_x11.sh BBSINTRO WORKDIR
@@ -56,6 +57,21 @@ for how in windowclose windowkill; do
   grep -q "X Error\|X connection\|XIO" err && fail "$how: X's errors on stderr: $(<err)"
   stop
 done
+
+# Lost at the last screen, after the show: as a close there, the show's
+# exit code and its last screen on standard output.
+"$bbsintro" --headless --keys 1s:space,3s:space >headless.txt || exit 1
+start --scale 1
+sleep 1
+xdotool key --window "$window" space
+sleep 2
+xdotool key --window "$window" space
+sleep 11
+xdotool windowkill "$window" 2>/dev/null
+ended_within 10
+((rc == 0)) || fail "killed at the last screen: exit $rc: $(<err)"
+cmp -s headless.txt out || fail "killed at the last screen: the screen printed differs"
+stop
 
 start --scale 16
 sleep 0.5
