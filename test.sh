@@ -3,7 +3,8 @@
 # installed, also a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup
+# The window tests run on an X server of their own.
+EXTRA_PACKAGES="xvfb xdotool x11-utils imagemagick ${EXTRA_PACKAGES:-}" scripts/setup
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |

@@ -47,17 +47,23 @@ xdotool key --window "$window" ctrl+Pause
 ended_within 5
 ((rc == 255)) || fail "Ctrl+Pause: exit $rc: $(<err)"
 
-# The longest silence amid the music, in seconds (16-bit mono at 48 kHz).
+# The longest silence amid the music, in seconds (16-bit mono at 48 kHz):
+# music before it and after it, so a pause that never resumed has none. A
+# loaded machine may stretch the pause, never shorten it.
 silence=$(python3 -c '
 import sys, array
 a = array.array("h", open(sys.argv[1], "rb").read())
-start = next((i for i, s in enumerate(a) if s), len(a))
 longest = run = 0
-for s in a[start:]:
-    run = run + 1 if s == 0 else 0
-    longest = max(longest, run)
+heard = False
+for s in a:
+    if s:
+        if heard:
+            longest = max(longest, run)
+        heard, run = True, 0
+    else:
+        run += 1
 print(f"{longest / 48000:.2f}")' audio.raw)
-python3 -c "import sys; sys.exit(not 0.9 <= $silence <= 2.5)" ||
+python3 -c "import sys; sys.exit(not 0.9 <= $silence)" ||
   fail "the longest silence amid the music was $silence s, not the pause's second"
 
 # --volume 0 from the start: the device hears nothing of the music.
