@@ -93,8 +93,10 @@ void BM_WindowPicturesWholeShow(benchmark::State& state) {
     state.counters[std::string(kKindNames[k], std::strlen(kKindNames[k]) - 3) + "_rows"] =
         frames[k] ? static_cast<double>(rows[k]) / frames[k] / height : 0;
   }
-  // The pictures alone, against the emulated time they cover.
+  // The pictures alone, against the emulated time they cover; the run as a
+  // whole (the show's own work too) against the show's length.
   state.counters["pictures_ms_per_s"] = 1e3 * all / emulated;
+  state.counters["emulated_s"] = benchmark::Counter(emulated, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowPicturesWholeShow)
     ->Args({1280, 960})

@@ -1,7 +1,11 @@
 #include "host/window/frame_presenter.h"
 
 #include <SDL_opengl.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -54,34 +58,51 @@ SDL_Rect FourByThree(int width, int height) {
   return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-std::unique_ptr<FramePresenter> CreateFramePresenter(SdlWindow& window,
-                                                     const std::function<SdlWindow()>& open,
+bool HardwareRendererAvailable() {
+  if (!MayHaveGpu()) return false;
+  int answer_pipe[2];
+  if (pipe2(answer_pipe, O_CLOEXEC) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child asks and ends; what it loaded goes with it.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDERR_FILENO);
+    char answer = 0;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+      SDL_Renderer* renderer =
+          window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      answer = renderer && !RendersInSoftware(renderer);
+    }
+    (void)!write(answer_pipe[1], &answer, 1);
+    _exit(0);
+  }
+  close(answer_pipe[1]);
+  char answer = 0;
+  const bool told = child > 0 && read(answer_pipe[0], &answer, 1) == 1;
+  close(answer_pipe[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return told && answer == 1;
+}
+
+std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, bool gpu,
                                                      std::string& error) {
   // Left to itself, SDL backs a window's surface with a renderer, and so
   // with GL, both for the software renderer and for SurfacePresenter.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (MayHaveGpu()) {
+  if (gpu) {
     SdlRenderer renderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (renderer && !RendersInSoftware(renderer.get())) {
       return std::make_unique<GpuPresenter>(std::move(renderer));
     }
-    if (renderer) {
-      // The renderer made the window a GL one; the window's end unloads GL.
-      renderer.reset();
-      window.reset();
-      window = open();
-      if (!window) {
-        error = SDL_GetError();
-        return nullptr;
-      }
-    }
   }
-  if (!SDL_GetWindowSurface(window.get())) {
+  if (!SDL_GetWindowSurface(window)) {
     error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SurfacePresenter>(window.get());
+  return std::make_unique<SurfacePresenter>(window);
 }
 
 }  // namespace host

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,14 +31,17 @@ class FramePresenter {
   WindowNote note_;
 };
 
-// The lightest way to show pictures in the window: the GPU when there is
-// one, else software scaling into the window's own surface (a software GL
-// would cost many times more for the same pixels, and keep its compiler and
-// threads loaded). Where asking for GL found only a software one, the window
-// is opened again with `open`, so that nothing of GL stays loaded. Null with
-// an error message if neither works.
-std::unique_ptr<FramePresenter> CreateFramePresenter(SdlWindow& window,
-                                                     const std::function<SdlWindow()>& open,
+// Whether SDL's accelerated renderer draws on a GPU here. Asked before SDL
+// starts, in a child process, so that a software GL the question loads (a
+// compiler and a pool of threads) never loads in this one; false at once
+// where there is no GPU device or the software renderer is asked for.
+bool HardwareRendererAvailable();
+
+// The lightest way to show pictures in the window: the GPU when `gpu` says
+// there is one, else software scaling into the window's own surface (a
+// software GL would cost many times more for the same pixels). Null with an
+// error message if neither works.
+std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, bool gpu,
                                                      std::string& error);
 
 // The largest centred 4:3 area of a width x height output.

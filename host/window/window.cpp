@@ -97,14 +97,14 @@ std::optional<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& optio
                                                             StopSignals& stop_signals,
                                                             std::unique_ptr<machine::Pc>& pc,
                                                             std::string& error) {
+  // Asked before SDL starts here, so that the child asking owns nothing of it.
+  const bool gpu = HardwareRendererAvailable();
   SdlSession sdl;
   if (!StartVideo(error)) return std::nullopt;
   SdlWindow window = OpenWindow(options);
   if (!window) error = SDL_GetError();
   std::unique_ptr<FramePresenter> presenter =
-      window ? CreateFramePresenter(
-                   window, [&options] { return OpenWindow(options); }, error)
-             : nullptr;
+      window ? CreateFramePresenter(window.get(), gpu, error) : nullptr;
   if (!presenter) {
     error = "cannot open a window (" + error + "); try --headless";
     return std::nullopt;
