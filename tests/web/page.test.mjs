@@ -38,8 +38,8 @@ describe('the site', () => {
     assert.ok(size < 350_000, `${size} bytes`);
     const page = await browser.newPage();
     const requests = [];
-    page.on('request', (request) => requests.push(request.url()));
-    await page.goto(server.url, { waitUntil: 'load' });
+    page.on('request', (url) => requests.push(url));
+    await page.goto(server.url);
     await waitForStatus(page, 's => s.state === "start"');
     await page.close();
     const names = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:'));
@@ -123,7 +123,7 @@ describe('live', () => {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
     await page.evaluateOnNewDocument(() => { delete window.AudioContext; });
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.url);
     await waitForStatus(page, 's => s.state === "start"');
     await page.keyboard.press('Space');
     const first = await waitForStatus(page, 's => s.framesDrawn > 0');

@@ -1,9 +1,9 @@
 // The site as a visitor gets it: served by `python3 -m http.server` on
-// 127.0.0.1, opened in Debian's Chromium driven by puppeteer-core.
+// 127.0.0.1, opened in Debian's Chromium (lib/chromium.mjs).
 import { spawn } from 'node:child_process';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launch } from './chromium.mjs';
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 export const sitePath = process.env.BBSINTRO_SITE || join(repo, 'build-web', 'site');
@@ -29,12 +29,7 @@ export function serveSite(site = sitePath) {
 export function openBrowser() {
   const args = ['--headless=new', '--mute-audio', ...(process.env.CHROMIUM_FLAGS || '').split(' ').filter(Boolean)];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-    defaultViewport: null,
-  });
+  return launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
 }
 
 // A page of the given CSS size, with console errors collected.
@@ -42,11 +37,11 @@ export async function openPage(browser, url, width = 1280, height = 720) {
   const page = await browser.newPage();
   await page.setViewport({ width, height });
   page.errors = [];
-  page.on('pageerror', (error) => page.errors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') page.errors.push(message.text());
+  page.on('pageerror', (error) => page.errors.push(error));
+  page.on('console', ({ type, text }) => {
+    if (type === 'error') page.errors.push(text);
   });
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(url);
   return page;
 }
 
