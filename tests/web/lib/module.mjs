@@ -1,13 +1,22 @@
 // The site's module under node: the emulated show of a key script, every
 // frame's picture and the whole sound, as hashes.
-import { readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { sha256 } from './native.mjs';
 
+// The module is an ES module named .js, which node before 20.19 only loads as
+// one under a .mjs name.
 export async function loadModule(site) {
-  const { default: create } = await import(pathToFileURL(join(site, 'bbsintro.js')).href);
-  return create({ wasmBinary: readFileSync(join(site, 'bbsintro.wasm')) });
+  const dir = mkdtempSync(join(tmpdir(), 'bbsintro-module-'));
+  try {
+    copyFileSync(join(site, 'bbsintro.js'), join(dir, 'bbsintro.mjs'));
+    const { default: create } = await import(pathToFileURL(join(dir, 'bbsintro.mjs')).href);
+    return await create({ wasmBinary: readFileSync(join(site, 'bbsintro.wasm')) });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 function withString(module, text, use) {
