@@ -296,19 +296,23 @@ TEST(SharpScaler, EveryPixelIsTheAreaSampledMean) {
        {Case{320, 200, 1280, 960}, Case{320, 200, 1440, 1080}, Case{720, 400, 1280, 960},
         Case{720, 400, 1440, 1080}, Case{320, 200, 333, 250}, Case{720, 400, 700, 390},
         Case{720, 400, 61, 47}, Case{320, 200, 960, 600}}) {
-    std::uint32_t state = 99;
-    auto image = Image(c.source_width, c.source_height, [&](int, int) {
-      state = state * 1103515245 + 12345;
-      return (state >> 16) % 200 * 0x010305u;
-    });
-    SharpScaler scaler;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width) * c.height);
-    scaler.Scale(image, out.data(), c.width, c.height, c.width * 4);
-    const std::vector<std::uint32_t> reference = Reference(image, c.width, c.height);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      ASSERT_EQ(out[i], reference[i])
-          << c.source_width << " x " << c.source_height << " to " << c.width << " x " << c.height
-          << " at " << i % c.width << ", " << i / c.width;
+    // Noise, and runs of one colour as text has, which mix on their ends only.
+    for (int run : {1, 4}) {
+      std::uint32_t state = 99, colour = 0;
+      auto image = Image(c.source_width, c.source_height, [&](int, int) {
+        state = state * 1103515245 + 12345;
+        if ((state >> 8) % run == 0) colour = (state >> 16) % 200 * 0x010305u;
+        return colour;
+      });
+      SharpScaler scaler;
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width) * c.height);
+      scaler.Scale(image, out.data(), c.width, c.height, c.width * 4);
+      const std::vector<std::uint32_t> reference = Reference(image, c.width, c.height);
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_EQ(out[i], reference[i])
+            << c.source_width << " x " << c.source_height << " to " << c.width << " x " << c.height
+            << " at " << i % c.width << ", " << i / c.width << " runs of " << run;
+      }
     }
   }
 }
