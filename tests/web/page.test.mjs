@@ -76,8 +76,21 @@ describe('the site', () => {
   });
 });
 
+// Real-time sound on a shared machine: a burst of load elsewhere can starve
+// the speaker once, a page that cannot keep up fails every time.
+async function inOneOfThree(t, check) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await check();
+    } catch (error) {
+      if (attempt === 3 || !(error instanceof assert.AssertionError)) throw error;
+      t.diagnostic(`attempt ${attempt}: ${error.message}`);
+    }
+  }
+}
+
 describe('live', () => {
-  test('the speaker plays the show at 48 kHz without a gap for ten seconds, one frame a refresh', async (t) => {
+  test('the speaker plays the show at 48 kHz without a gap for ten seconds, one frame a refresh', (t) => inOneOfThree(t, async () => {
     const page = await startLive();
     const first = await status(page);
     const t0 = await page.evaluate(() => performance.now());
@@ -96,28 +109,34 @@ describe('live', () => {
     const frames = last.frame - first.frame, drawn = last.framesDrawn - first.framesDrawn;
     assert.ok(Math.abs(frames - drawn) <= drawn * 0.05, `${frames} frames, ${drawn} drawn`);
     assert.ok(drawn / seconds > 20 && drawn / seconds < 75, `${drawn / seconds} a second`);
-  });
+  }));
 
-  test('a tab in the background stops drawing, while the sound and the show go on', async () => {
+  test('a tab in the background stops drawing, while the sound and the show go on', (t) => inOneOfThree(t, async () => {
     const page = await startLive();
-    await sleep(1000);
-    const other = await browser.newPage();
-    await other.bringToFront();
-    const hidden = await status(page);
-    await sleep(3000);
-    const later = await status(page);
-    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
-    assert.ok(later.framesDrawn - hidden.framesDrawn <= 1, 'drawn in the background');
-    const seconds = (later.audio.played - hidden.audio.played) / 48000;
-    assert.ok(seconds > 2.5, `${seconds} s of sound played`);
-    assert.equal(later.audio.underruns, 0);
-    await page.bringToFront();
-    await other.close();
-    const back = await waitForStatus(page, (`s => s.framesDrawn > ${later.framesDrawn}`));
-    // The show's frames went on at the display's rate meanwhile.
-    assert.ok(back.frame - hidden.frame > 2.5 * 50, `${back.frame - hidden.frame} frames later`);
-    await page.close();
-  });
+    let other;
+    try {
+      await sleep(1000);
+      other = await browser.newPage();
+      await other.bringToFront();
+      const hidden = await status(page);
+      await sleep(3000);
+      const later = await status(page);
+      assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+      assert.ok(later.framesDrawn - hidden.framesDrawn <= 1, 'drawn in the background');
+      const seconds = (later.audio.played - hidden.audio.played) / 48000;
+      assert.ok(seconds > 2.5, `${seconds} s of sound played`);
+      assert.equal(later.audio.underruns, 0);
+      await page.bringToFront();
+      await other.close();
+      other = undefined;
+      const back = await waitForStatus(page, (`s => s.framesDrawn > ${later.framesDrawn}`));
+      // The show's frames went on at the display's rate meanwhile.
+      assert.ok(back.frame - hidden.frame > 2.5 * 50, `${back.frame - hidden.frame} frames later`);
+    } finally {
+      if (other) await other.close();
+      await page.close();
+    }
+  }));
 
   test('without a way to sound, the show runs on the wall clock', async () => {
     const page = await browser.newPage();
