@@ -24,7 +24,7 @@ windowed_run() {
 "$bbsintro" --headless --keys 1s:space,3s:space >headless.txt || exit 1
 windowed_run window.txt
 rc=$?
-if ((rc != 1)) || ! cmp -s headless.txt window.txt; then
+if ((rc != 0)) || ! cmp -s headless.txt window.txt; then
   fail "to a file: exit $rc, $(wc -c <window.txt) bytes against $(wc -c <headless.txt): $(<err)"
 fi
 windowed_run /dev/full
