@@ -2,8 +2,8 @@
 // colour numbers and sharply scaled into a window-sized target, as the
 // software window does it. The counters give the mean microseconds a frame
 // takes by what changed in it: a fade changes only colours, so it should
-// cost no more than the frames of the scene it fades. The _rows counters
-// give the share of the target's rows a frame of the kind writes.
+// cost no more than the frames of the scene it fades. The _area counters
+// give the share of the target's pixels a frame of the kind writes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -48,12 +48,14 @@ class WindowPictures final : public machine::FrameSink {
     const auto took = std::chrono::steady_clock::now() - start;
     seconds[kind] += std::chrono::duration<double>(took).count();
     ++frames[kind];
-    for (const host::SharpScaler::Band& band : bands) rows[kind] += band.end - band.first;
+    for (const host::SharpScaler::Band& band : bands) {
+      pixels[kind] += std::int64_t{band.end - band.first} * (band.right - band.left);
+    }
     last_ = frame;
   }
 
   double seconds[kKinds] = {};
-  std::int64_t frames[kKinds] = {}, rows[kKinds] = {};
+  std::int64_t frames[kKinds] = {}, pixels[kKinds] = {};
 
  private:
   int width_, height_;
@@ -66,7 +68,7 @@ class WindowPictures final : public machine::FrameSink {
 void BM_WindowPicturesWholeShow(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   double seconds[kKinds] = {};
-  std::int64_t frames[kKinds] = {}, rows[kKinds] = {};
+  std::int64_t frames[kKinds] = {}, pixels[kKinds] = {};
   double emulated = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -82,7 +84,7 @@ void BM_WindowPicturesWholeShow(benchmark::State& state) {
     for (int k = 0; k < kKinds; ++k) {
       seconds[k] += pictures.seconds[k];
       frames[k] += pictures.frames[k];
-      rows[k] += pictures.rows[k];
+      pixels[k] += pictures.pixels[k];
     }
     emulated += static_cast<double>(pc.Now()) / machine::kNanosPerSecond;
   }
@@ -90,8 +92,8 @@ void BM_WindowPicturesWholeShow(benchmark::State& state) {
   for (int k = 0; k < kKinds; ++k) {
     all += seconds[k];
     state.counters[kKindNames[k]] = frames[k] ? 1e6 * seconds[k] / frames[k] : 0;
-    state.counters[std::string(kKindNames[k], std::strlen(kKindNames[k]) - 3) + "_rows"] =
-        frames[k] ? static_cast<double>(rows[k]) / frames[k] / height : 0;
+    state.counters[std::string(kKindNames[k], std::strlen(kKindNames[k]) - 3) + "_area"] =
+        frames[k] ? static_cast<double>(pixels[k]) / frames[k] / width / height : 0;
   }
   // The pictures alone, against the emulated time they cover; the run as a
   // whole (the show's own work too) against the show's length.

@@ -114,6 +114,14 @@ SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int coun
   return set;
 }
 
+// The columns from the first to the last dot whose colour changed.
+SharpScaler::Columns SharpScaler::RecolouredColumns(const std::uint8_t* dots, int count) const {
+  int first = 0, end = count;
+  while (first < end && !recoloured_[dots[first]]) ++first;
+  while (end > first && !recoloured_[dots[end - 1]]) --end;
+  return {first, end};
+}
+
 SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
   // Positions in units of 1/(source_size * target_size) of the whole length:
   // target pixel o covers [o * S, (o + 1) * S), source pixel i [i * D, (i + 1) * D).
@@ -193,7 +201,8 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
     const std::uint32_t colour = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
                                  std::uint32_t{rgb[1]} << layout_.green_shift |
                                  std::uint32_t{rgb[2]} << layout_.blue_shift;
-    if (colour != colours_[i]) recoloured |= ColourSet{1} << (i % 64);
+    recoloured_[i] = colour != colours_[i];
+    if (recoloured_[i]) recoloured |= ColourSet{1} << (i % 64);
     colours_[i] = colour;
   }
 
@@ -201,15 +210,24 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   std::vector<int> slot(rows, -1);
   std::vector<ColourSet> used(rows);
   // What the target's rows need: all of them, unless the target shows the
-  // picture before; then what changed in each row, or all of a row whose
-  // colours changed.
+  // picture before; then what changed in each row, and the dots whose
+  // colours changed: a fade leaves black black.
   const bool columns_known = picture.changed.size() == static_cast<std::size_t>(rows);
   const Columns all{0, picture.width};
   changed_.resize(rows);
   for (int y = 0; y < rows; ++y) {
     changed_[y] = !same_target ? all : again ? Columns{} : columns_known ? picture.changed[y] : all;
     // Outside what changed the row has the dots the target shows there.
-    if (same_target && (used_[y] & recoloured)) changed_[y] = all;
+    if (!same_target || !(used_[y] & recoloured)) continue;
+    const Columns recoloured_columns = RecolouredColumns(
+        &picture.dots[static_cast<std::size_t>(y) * picture.width], picture.width);
+    if (recoloured_columns.first == recoloured_columns.end) continue;
+    if (changed_[y].first == changed_[y].end) {
+      changed_[y] = recoloured_columns;
+    } else {
+      changed_[y] = {std::min(changed_[y].first, recoloured_columns.first),
+                     std::max(changed_[y].end, recoloured_columns.end)};
+    }
   }
   for (int y = 0; same_rows && y < rows; ++y) {
     const int from = again ? y : picture.origin[y];

@@ -64,6 +64,8 @@ class SharpScaler {
   using ColourSet = std::uint64_t;
   static ColourSet ColoursIn(const std::uint8_t* dots, int count);
 
+  using Columns = IndexedPicture::Columns;
+  Columns RecolouredColumns(const std::uint8_t* dots, int count) const;
   void Prepare(const IndexedPicture& picture, void* target, int width, int height,
                std::ptrdiff_t pitch);
   void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
@@ -76,13 +78,13 @@ class SharpScaler {
   int repeat_ = 0;  // every span repeats one pixel this many times, or 0
 
   std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
+  std::array<bool, 256> recoloured_{};        // by this call
   // Source rows scaled across: row y in slot slot_[y] of the pool, with
   // the colours used_[y].
   std::vector<std::uint32_t> pool_;
   std::vector<int> slot_;
   std::vector<ColourSet> used_;
-  std::vector<int> to_scale_;  // rows this call scales
-  using Columns = IndexedPicture::Columns;
+  std::vector<int> to_scale_;     // rows this call scales
   std::vector<Columns> changed_;  // per source row, what its target rows need written
   // Per source column, the target columns [begin, end) it has a part in.
   std::vector<int> column_begin_, column_end_;

@@ -189,8 +189,18 @@ TEST(SharpScaler, IntoTheSameTargetWritesOnlyWhatChanged) {
   EXPECT_EQ(out[600 * 1280 + 20], 0x605020u);
   EXPECT_EQ(out[959 * 1280 + 20], 0xFF4020u);
 
+  // A colour of a few dots changes, as in a fade that leaves the background:
+  // only the columns of those dots are written.
+  IndexedPicture fourth = third;
+  fourth.number = 4;
+  fourth.colours[6] = 0x80;
+  EXPECT_EQ(scaler.Scale(fourth, out.data(), 1280, 960, 1280 * 4),
+            (std::vector<Band>{{48, 58, 20, 24}}));
+  EXPECT_EQ(out[50 * 1280 + 20], 0x804060u);
+  EXPECT_EQ(out[50 * 1280 + 30], 0u);
+
   // A picture that does not follow the last one is written whole.
-  third.number = 5;
+  third.number = 6;
   EXPECT_EQ(scaler.Scale(third, out.data(), 1280, 960, 1280 * 4),
             (std::vector<Band>{{0, 960, 0, 1280}}));
   EXPECT_EQ(out[0], 0x204060u);
