@@ -160,21 +160,20 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   const bool same_target = same_rows && target == target_ && pitch == pitch_ && height == height_;
   if (picture.width != source_width_ || width != width_) {
     across_ = AreaTaps(picture.width, width);
-    spans_.clear();
-    for (int x = 0; x < width; ++x) {
-      const int count = across_.count[x];
-      if (count == 1 && !spans_.empty() && spans_.back().repeat &&
-          spans_.back().first == across_.first[x]) {
-        ++spans_.back().repeat;
+    widening_.assign(picture.width, {});
+    for (int x = 0; x < width && !widening_.empty(); ++x) {
+      Widening& dot = widening_[across_.first[x]];
+      // In order: the run, then the seam.
+      if (across_.count[x] == 1 && !dot.seam && dot.run < kLongestRun) {
+        ++dot.run;
+      } else if (across_.count[x] == 2 && !dot.seam) {
+        dot.seam = true;
+        dot.weight = across_.weight[across_.offset[x]];
       } else {
-        spans_.push_back({across_.first[x], static_cast<std::uint16_t>(count),
-                          static_cast<std::uint16_t>(count == 1), across_.offset[x]});
+        widening_.clear();
       }
     }
-    repeat_ = spans_.front().repeat;
-    for (const Span& span : spans_) {
-      if (span.repeat != repeat_) repeat_ = 0;
-    }
+    pool_pitch_ = width + kLongestRun;
     // The target columns each source column has a part in.
     column_begin_.assign(picture.width, width);
     column_end_.assign(picture.width, 0);
@@ -193,7 +192,7 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   number_ = picture.number;
   target_ = target, pitch_ = pitch;
   // Room for this call's rows beside the last call's.
-  pool_.resize(static_cast<std::size_t>(width) * picture.height * 2);
+  pool_.resize(static_cast<std::size_t>(pool_pitch_) * picture.height * 2);
 
   ColourSet recoloured = 0;
   for (int i = 0; i < 256; ++i) {
@@ -254,33 +253,41 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   used_ = std::move(used);
 }
 
-void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* out) {
+// Each run is stored as kLongestRun pixels at once; the next run or seam
+// overwrites what went past it.
+void SharpScaler::WidenRow(const std::uint8_t* dots, std::uint32_t* out) {
   const std::uint32_t* colours = colours_.data();
-  if (repeat_ == 4) {
-    // The usual whole factor, with a count the compiler knows.
-    for (int x = 0; x < source_width_; ++x, out += 4) std::fill_n(out, 4, colours[dots[x]]);
-    return;
-  }
-  if (repeat_) {
-    for (int x = 0; x < source_width_; ++x) out = std::fill_n(out, repeat_, colours[dots[x]]);
-    return;
-  }
-  const std::uint16_t* weights = across_.weight.data();
-  for (const Span& span : spans_) {
-    const std::uint8_t* d = dots + span.first;
-    if (span.repeat == 1) {
-      *out++ = colours[*d];
-    } else if (span.repeat) {
-      out = std::fill_n(out, span.repeat, colours[*d]);
-    } else if (span.count == 2) {
-      const std::uint32_t p0 = colours[d[0]], p1 = colours[d[1]];
-      const std::uint32_t a = weights[span.offset], b = weights[span.offset + 1];
-      const std::uint32_t low = (p0 & kLanes) * a + (p1 & kLanes) * b + kRounding;
-      const std::uint32_t high = (p0 >> 8 & kLanes) * a + (p1 >> 8 & kLanes) * b + kRounding;
+  const Widening* widening = widening_.data();
+  const int last = source_width_ - 1;
+  std::uint32_t colour = colours[dots[0]];
+  for (int x = 0;; ++x) {
+    const Widening dot = widening[x];
+#if defined(__x86_64__)
+    const __m128i run = _mm_set1_epi32(static_cast<int>(colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), run);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), run);
+#else
+    std::fill_n(out, kLongestRun, colour);
+#endif
+    out += dot.run;
+    if (x == last) break;
+    const std::uint32_t next = colours[dots[x + 1]];
+    if (dot.seam) {
+      const std::uint32_t a = dot.weight, b = 256 - a;
+      const std::uint32_t low = (colour & kLanes) * a + (next & kLanes) * b + kRounding;
+      const std::uint32_t high = (colour >> 8 & kLanes) * a + (next >> 8 & kLanes) * b + kRounding;
       *out++ = (low >> 8 & kLanes) | (high & ~kLanes);
-    } else {
-      *out++ = MixDots(colours, d, weights + span.offset, span.count);
     }
+    colour = next;
+  }
+}
+
+void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* out) {
+  if (!widening_.empty()) return WidenRow(dots, out);
+  const std::uint32_t* colours = colours_.data();
+  for (int x = 0; x < width_; ++x) {
+    out[x] = MixDots(colours, dots + across_.first[x], &across_.weight[across_.offset[x]],
+                     across_.count[x]);
   }
 }
 

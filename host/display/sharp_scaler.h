@@ -51,13 +51,6 @@ class SharpScaler {
   static Taps AreaTaps(int source_size, int target_size);
 
  private:
-  // A run of target pixels across: `repeat` copies of one source pixel, or
-  // (repeat 0) one pixel mixed from `count` source pixels.
-  struct Span {
-    int first;
-    std::uint16_t count, repeat;
-    std::size_t offset;
-  };
   // Which colour numbers a row uses, or which changed, modulo 64: a change
   // of number n + 64 also scales again a row that uses n, which costs a
   // little but shows the same.
@@ -69,13 +62,24 @@ class SharpScaler {
   void Prepare(const IndexedPicture& picture, void* target, int width, int height,
                std::ptrdiff_t pitch);
   void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
-  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * width_]; }
+  void WidenRow(const std::uint8_t* dots, std::uint32_t* out);
+  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * pool_pitch_]; }
 
   PixelLayout layout_;
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
-  std::vector<Span> spans_;
-  int repeat_ = 0;  // every span repeats one pixel this many times, or 0
+  // Scaled up, a source pixel makes a run of target pixels of its own colour
+  // and at most one more that mixes it with the next: per source pixel.
+  struct Widening {
+    std::uint8_t run;
+    bool seam;
+    std::uint16_t weight;  // of this pixel in the seam
+  };
+  std::vector<Widening> widening_;  // empty when scaled down, or runs are long
+  static constexpr int kLongestRun = 8;
+  // Pixels from one pooled row to the next: a run's stores may go past the
+  // row's end.
+  int pool_pitch_ = 0;
 
   std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
   std::array<bool, 256> recoloured_{};        // by this call

@@ -305,7 +305,8 @@ TEST(SharpScaler, EveryPixelIsTheAreaSampledMean) {
   for (const Case& c :
        {Case{320, 200, 1280, 960}, Case{320, 200, 1440, 1080}, Case{720, 400, 1280, 960},
         Case{720, 400, 1440, 1080}, Case{320, 200, 333, 250}, Case{720, 400, 700, 390},
-        Case{720, 400, 61, 47}, Case{320, 200, 960, 600}}) {
+        Case{720, 400, 61, 47}, Case{320, 200, 960, 600}, Case{320, 200, 2720, 210},
+        Case{320, 200, 2900, 230}}) {
     // Noise, and runs of one colour as text has, which mix on their ends only.
     for (int run : {1, 4}) {
       std::uint32_t state = 99, colour = 0;
