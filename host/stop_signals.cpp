@@ -21,6 +21,12 @@ StopSignals::~StopSignals() {
   closing_ = true;
   pthread_kill(waiter_.native_handle(), SIGTERM);
   waiter_.join();
+  // A signal that came while the stop was under way (a second SIGTERM, or
+  // one sent to the process group as well) is answered by it: let it not
+  // kill the process once the signals are let through again.
+  const timespec no_wait{};
+  while (sigtimedwait(&signals_, nullptr, &no_wait) > 0) {
+  }
   pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 

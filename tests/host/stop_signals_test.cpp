@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "host/stop_signals.h"
@@ -38,6 +39,29 @@ TEST(StopSignals, ASignalBeforeThereIsAStopActionIsActedOnOnceThereIs) {
   stop_signals.OnStop([&] { ++stops; });
   EXPECT_EQ(stops, 1);
   stop_signals.OnStop({});
+}
+
+// As `timeout` does, which sends its signal to the program and to the
+// process group: the second comes while the first is acted on.
+TEST(StopSignals, ASignalWhileTheStopIsActedOnDoesNotKillTheProcessAfterwards) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        {
+          std::atomic<bool> acting{false};
+          host::StopSignals stop_signals;
+          stop_signals.OnStop([&] {
+            if (acting.exchange(true)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          });
+          kill(getpid(), SIGTERM);
+          while (!acting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          kill(getpid(), SIGTERM);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
