@@ -173,6 +173,10 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
         widening_.clear();
       }
     }
+    for (int x = 0, start = 0; x < static_cast<int>(widening_.size()); ++x) {
+      widening_[x].start = start;
+      start += widening_[x].run + widening_[x].seam;
+    }
     pool_pitch_ = width + kLongestRun;
     // The target columns each source column has a part in.
     column_begin_.assign(picture.width, width);
@@ -213,13 +217,22 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   // colours changed: a fade leaves black black.
   const bool columns_known = picture.changed.size() == static_cast<std::size_t>(rows);
   const Columns all{0, picture.width};
+  // Each row's dots whose colours changed, found once.
+  recoloured_columns_.assign(rows, {-1, -1});
+  auto recoloured_in = [&](int y) {
+    Columns& columns = recoloured_columns_[y];
+    if (columns.first < 0) {
+      columns = RecolouredColumns(&picture.dots[static_cast<std::size_t>(y) * picture.width],
+                                  picture.width);
+    }
+    return columns;
+  };
   changed_.resize(rows);
   for (int y = 0; y < rows; ++y) {
     changed_[y] = !same_target ? all : again ? Columns{} : columns_known ? picture.changed[y] : all;
     // Outside what changed the row has the dots the target shows there.
     if (!same_target || !(used_[y] & recoloured)) continue;
-    const Columns recoloured_columns = RecolouredColumns(
-        &picture.dots[static_cast<std::size_t>(y) * picture.width], picture.width);
+    const Columns recoloured_columns = recoloured_in(y);
     if (recoloured_columns.first == recoloured_columns.end) continue;
     if (changed_[y].first == changed_[y].end) {
       changed_[y] = recoloured_columns;
@@ -228,14 +241,22 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
                      std::max(changed_[y].end, recoloured_columns.end)};
     }
   }
+  std::vector<bool> recolouring(rows * 2, false);  // by slot
+  to_recolour_.clear();
   for (int y = 0; same_rows && y < rows; ++y) {
     const int from = again ? y : picture.origin[y];
     // A row the same as one before has its dots: only new colours change it.
     if (from < 0 || from >= rows) continue;
-    if (used_[from] & recoloured) continue;
+    const bool recolour = (used_[from] & recoloured) != 0;
+    // Scaled up, the dots whose colours changed are scaled again in place.
+    if (recolour && widening_.empty()) continue;
     slot[y] = slot_[from];
     used[y] = used_[from];
-    if (same_target && from == y) changed_[y] = {};
+    if (recolour && !recolouring[slot[y]] && recoloured_in(y).first < recoloured_in(y).end) {
+      recolouring[slot[y]] = true;
+      to_recolour_.push_back(y);
+    }
+    if (same_target && from == y && !recolour) changed_[y] = {};
   }
   std::vector<bool> taken(rows * 2, false);
   for (int s : slot) {
@@ -253,23 +274,35 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   used_ = std::move(used);
 }
 
-// Each run is stored as kLongestRun pixels at once; the next run or seam
-// overwrites what went past it.
-void SharpScaler::WidenRow(const std::uint8_t* dots, std::uint32_t* out) {
+// Scales dots [first, end) of a row into its pooled row, and the seams on
+// either side of them. Each of their runs is stored as kLongestRun pixels at
+// once, the next run or seam overwriting what went past it; past `end`, what
+// the last one went past is written again.
+void SharpScaler::Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row) {
   const std::uint32_t* colours = colours_.data();
   const Widening* widening = widening_.data();
   const int last = source_width_ - 1;
-  std::uint32_t colour = colours[dots[0]];
-  for (int x = 0;; ++x) {
+  int x = std::max(first - 1, 0);
+  std::uint32_t* out = row + widening[x].start;
+  const std::uint32_t* reached = out;
+  std::uint32_t colour = colours[dots[x]];
+  for (;; ++x) {
     const Widening dot = widening[x];
+    if (x < end) {
 #if defined(__x86_64__)
-    const __m128i run = _mm_set1_epi32(static_cast<int>(colour));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), run);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), run);
+      const __m128i run = _mm_set1_epi32(static_cast<int>(colour));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), run);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), run);
 #else
-    std::fill_n(out, kLongestRun, colour);
+      std::fill_n(out, kLongestRun, colour);
 #endif
-    out += dot.run;
+      reached = out + kLongestRun;
+      out += dot.run;
+    } else if (out < reached) {
+      out = std::fill_n(out, dot.run, colour);
+    } else {
+      break;
+    }
     if (x == last) break;
     const std::uint32_t next = colours[dots[x + 1]];
     if (dot.seam) {
@@ -283,7 +316,7 @@ void SharpScaler::WidenRow(const std::uint8_t* dots, std::uint32_t* out) {
 }
 
 void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* out) {
-  if (!widening_.empty()) return WidenRow(dots, out);
+  if (!widening_.empty()) return Widen(dots, 0, source_width_, out);
   const std::uint32_t* colours = colours_.data();
   for (int x = 0; x < width_; ++x) {
     out[x] = MixDots(colours, dots + across_.first[x], &across_.weight[across_.offset[x]],
@@ -301,6 +334,11 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
     const std::uint8_t* dots = &picture.dots[static_cast<std::size_t>(y) * picture.width];
     used_[y] = ColoursIn(dots, picture.width);
     ScaleRow(dots, Row(y));
+  }
+  for (int y : to_recolour_) {
+    const Columns columns = recoloured_columns_[y];
+    Widen(&picture.dots[static_cast<std::size_t>(y) * picture.width], columns.first, columns.end,
+          Row(y));
   }
 
   auto* out = static_cast<std::uint8_t*>(target);

@@ -62,7 +62,7 @@ class SharpScaler {
   void Prepare(const IndexedPicture& picture, void* target, int width, int height,
                std::ptrdiff_t pitch);
   void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
-  void WidenRow(const std::uint8_t* dots, std::uint32_t* out);
+  void Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row);
   std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * pool_pitch_]; }
 
   PixelLayout layout_;
@@ -74,6 +74,7 @@ class SharpScaler {
     std::uint8_t run;
     bool seam;
     std::uint16_t weight;  // of this pixel in the seam
+    int start;             // of the run in the target row
   };
   std::vector<Widening> widening_;  // empty when scaled down, or runs are long
   static constexpr int kLongestRun = 8;
@@ -88,8 +89,10 @@ class SharpScaler {
   std::vector<std::uint32_t> pool_;
   std::vector<int> slot_;
   std::vector<ColourSet> used_;
-  std::vector<int> to_scale_;     // rows this call scales
-  std::vector<Columns> changed_;  // per source row, what its target rows need written
+  std::vector<int> to_scale_;                // rows this call scales
+  std::vector<int> to_recolour_;             // and rows it takes whose colours changed
+  std::vector<Columns> recoloured_columns_;  // per row, {-1, -1} until found
+  std::vector<Columns> changed_;             // per source row, what its target rows need written
   // Per source column, the target columns [begin, end) it has a part in.
   std::vector<int> column_begin_, column_end_;
   std::vector<const std::uint32_t*> mixed_;

@@ -267,6 +267,52 @@ TEST(SharpScaler, ScrolledAndRecolouredRowsComeOutAsIfScaledAfresh) {
   }
 }
 
+// A fade of a few dots between others: scaled up, only those dots and the
+// seams beside them are scaled again, which must leave their neighbours
+// and the rest of the target as they were.
+TEST(SharpScaler, DotsRecolouredAmongOthersComeOutAsIfScaledAfresh) {
+  struct Case {
+    int source_width, width, first, end;  // the recoloured columns
+  };
+  for (const Case& c :
+       {Case{320, 1280, 100, 103}, Case{320, 1440, 101, 102}, Case{320, 1440, 0, 3},
+        Case{320, 1440, 317, 320}, Case{720, 1280, 200, 201}, Case{720, 1440, 5, 300},
+        Case{320, 333, 50, 52}, Case{320, 2720, 150, 151}}) {
+    // Noise in colours 0 to 99, and colour 200 in the recoloured columns of
+    // rows 20 to 29.
+    std::uint32_t state = 7;
+    IndexedPicture picture{c.source_width, 40, {}, {}, 1, std::vector<int>(40, -1), {}};
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < c.source_width; ++x) {
+        state = state * 1103515245 + 12345;
+        const bool faded = y >= 20 && y < 30 && x >= c.first && x < c.end;
+        picture.dots.push_back(static_cast<std::uint8_t>(faded ? 200 : (state >> 16) % 100));
+      }
+    }
+    for (std::uint8_t& channel : picture.colours) {
+      channel = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 24);
+    }
+    const int height = 150;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width) * height);
+    SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
+    scaler.Scale(picture, out.data(), c.width, height, c.width * 4);
+    for (int step = 1; step <= 3; ++step) {
+      ++picture.number;
+      std::iota(picture.origin.begin(), picture.origin.end(), 0);
+      picture.changed.assign(40, {});
+      picture.colours[600] ^= 0x5A;
+      // Written whole at the last step, from the scaled rows kept.
+      if (step == 3) scaler.Forget();
+      scaler.Scale(picture, out.data(), c.width, height, c.width * 4);
+      IndexedPicture fresh = picture;
+      fresh.number = 1;
+      ASSERT_EQ(out, Scale(fresh, c.width, height))
+          << c.source_width << " to " << c.width << ", columns " << c.first << " to " << c.end
+          << ", step " << step;
+    }
+  }
+}
+
 // Each target pixel as area sampling makes it, one pixel at a time: across
 // each source row it covers, rounded, then down those rows, rounded.
 std::vector<std::uint32_t> Reference(const IndexedPicture& picture, int width, int height) {
