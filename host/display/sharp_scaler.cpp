@@ -252,9 +252,10 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
     if (recolour && widening_.empty()) continue;
     slot[y] = slot_[from];
     used[y] = used_[from];
-    if (recolour && !recolouring[slot[y]] && recoloured_in(y).first < recoloured_in(y).end) {
+    if (recolour && !recolouring[slot[y]]) {
       recolouring[slot[y]] = true;
-      to_recolour_.push_back(y);
+      const Columns columns = recoloured_in(y);
+      if (columns.first < columns.end) to_recolour_.push_back(y);
     }
     if (same_target && from == y && !recolour) changed_[y] = {};
   }
