@@ -61,8 +61,55 @@ void MixTwoRowsPlain(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t
   MixTwoRowsPlain(a + i, b + i, wa, wb, bytes - i, out + i);
 }
 
+#endif
+
+// A pixel mixed from two, by the weight of the first.
+std::uint32_t MixPair(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t low = (a & kLanes) * weight + (b & kLanes) * (256 - weight) + kRounding;
+  const std::uint32_t high =
+      (a >> 8 & kLanes) * weight + (b >> 8 & kLanes) * (256 - weight) + kRounding;
+  return (low >> 8 & kLanes) | (high & ~kLanes);
+}
+
+// Pixel i of out mixes pixels i and i + 1 of a by weights[i], which holds the
+// weight of the first twice, in both 16-bit halves.
+void MixNeighboursPlain(const std::uint32_t* a, const std::uint32_t* weights, int count,
+                        std::uint32_t* out) {
+  for (int i = 0; i < count; ++i) out[i] = MixPair(a[i], a[i + 1], weights[i] & 0xFFFF);
+}
+
+#if defined(__x86_64__)
+// The same, eight pixels at a time.
+[[gnu::target("avx2")]] void MixNeighboursAvx2(const std::uint32_t* a, const std::uint32_t* weights,
+                                               int count, std::uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 1));
+    const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + i));
+    // Pixels 0, 1, 4, 5 low and 2, 3, 6, 7 high, each with its weight four times.
+    const __m256i low =
+        MixHalf(_mm256_unpacklo_epi8(first, zero), _mm256_unpacklo_epi8(second, zero),
+                _mm256_unpacklo_epi32(weight, weight));
+    const __m256i high =
+        MixHalf(_mm256_unpackhi_epi8(first, zero), _mm256_unpackhi_epi8(second, zero),
+                _mm256_unpackhi_epi32(weight, weight));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+  }
+  MixNeighboursPlain(a + i, weights + i, count - i, out + i);
+}
+
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
+
+void MixNeighbours(const std::uint32_t* a, const std::uint32_t* weights, int count,
+                   std::uint32_t* out) {
+#if defined(__x86_64__)
+  if (kHasAvx2) return MixNeighboursAvx2(a, weights, count, out);
+#endif
+  MixNeighboursPlain(a, weights, count, out);
+}
 
 void MixTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t wa, std::uint16_t wb,
                 int bytes, std::uint8_t* out) {
@@ -161,6 +208,9 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   if (picture.width != source_width_ || width != width_) {
     across_ = AreaTaps(picture.width, width);
     widening_.assign(picture.width, {});
+    seam_weights_.assign(picture.width, 0);
+    dot_colours_.resize(picture.width);
+    seams_.resize(picture.width);
     for (int x = 0; x < width && !widening_.empty(); ++x) {
       Widening& dot = widening_[across_.first[x]];
       // In order: the run, then the seam.
@@ -168,7 +218,8 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
         ++dot.run;
       } else if (across_.count[x] == 2 && !dot.seam) {
         dot.seam = true;
-        dot.weight = across_.weight[across_.offset[x]];
+        const std::uint32_t weight = across_.weight[across_.offset[x]];
+        seam_weights_[across_.first[x]] = weight | weight << 16;
       } else {
         widening_.clear();
       }
@@ -177,6 +228,9 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
       widening_[x].start = start;
       start += widening_[x].run + widening_[x].seam;
     }
+    int longest = 1;
+    for (const Widening& dot : widening_) longest = std::max<int>(longest, dot.run);
+    store_ = longest <= 2 ? 2 : longest <= 4 ? 4 : kLongestRun;
     pool_pitch_ = width + kLongestRun;
     // The target columns each source column has a part in.
     column_begin_.assign(picture.width, width);
@@ -275,44 +329,64 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   used_ = std::move(used);
 }
 
+// Stores the runs of dots [from, end) from out on, kStore pixels each, and
+// their seams; returns where the next run goes, and in `reached` how far the
+// stores went.
+template <int kStore>
+std::uint32_t* SharpScaler::StoreRuns(int from, int end, std::uint32_t* out,
+                                      const std::uint32_t*& reached) {
+  const Widening* widening = widening_.data();
+  for (int x = from; x < end; ++x) {
+#if defined(__x86_64__)
+    const __m128i run = _mm_set1_epi32(static_cast<int>(dot_colours_[x]));
+    if constexpr (kStore == 2) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), run);
+    } else {
+      for (int i = 0; i < kStore; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), run);
+    }
+#else
+    std::fill_n(out, kStore, dot_colours_[x]);
+#endif
+    reached = out + kStore;
+    out += widening[x].run;
+    if (widening[x].seam) *out++ = seams_[x];
+  }
+  return out;
+}
+
 // Scales dots [first, end) of a row into its pooled row, and the seams on
-// either side of them. Each of their runs is stored as kLongestRun pixels at
-// once, the next run or seam overwriting what went past it; past `end`, what
+// either side of them: first the colours of the dots and the mixes of
+// neighbours, many at a time, then each run, stored as store_ pixels at
+// once, the next run or seam overwriting what went past it. Past `end`, what
 // the last one went past is written again.
 void SharpScaler::Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row) {
   const std::uint32_t* colours = colours_.data();
   const Widening* widening = widening_.data();
   const int last = source_width_ - 1;
-  int x = std::max(first - 1, 0);
-  std::uint32_t* out = row + widening[x].start;
+  const int from = std::max(first - 1, 0);
+  const int mixes = std::min(end, last) - from;
+  for (int x = from; x <= from + mixes; ++x) dot_colours_[x] = colours[dots[x]];
+  MixNeighbours(&dot_colours_[from], &seam_weights_[from], mixes, &seams_[from]);
+
+  std::uint32_t* out = row + widening[from].start;
   const std::uint32_t* reached = out;
-  std::uint32_t colour = colours[dots[x]];
-  for (;; ++x) {
-    const Widening dot = widening[x];
-    if (x < end) {
-#if defined(__x86_64__)
-      const __m128i run = _mm_set1_epi32(static_cast<int>(colour));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), run);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), run);
-#else
-      std::fill_n(out, kLongestRun, colour);
-#endif
-      reached = out + kLongestRun;
-      out += dot.run;
-    } else if (out < reached) {
-      out = std::fill_n(out, dot.run, colour);
-    } else {
+  switch (store_) {
+    case 2:
+      out = StoreRuns<2>(from, end, out, reached);
       break;
+    case 4:
+      out = StoreRuns<4>(from, end, out, reached);
+      break;
+    default:
+      out = StoreRuns<8>(from, end, out, reached);
+  }
+  for (int x = end; x <= last && out < reached; ++x) {
+    const std::uint32_t colour = colours[dots[x]];
+    out = std::fill_n(out, widening[x].run, colour);
+    if (widening[x].seam) {
+      *out++ = MixPair(colour, colours[dots[x + 1]], seam_weights_[x] & 0xFFFF);
     }
-    if (x == last) break;
-    const std::uint32_t next = colours[dots[x + 1]];
-    if (dot.seam) {
-      const std::uint32_t a = dot.weight, b = 256 - a;
-      const std::uint32_t low = (colour & kLanes) * a + (next & kLanes) * b + kRounding;
-      const std::uint32_t high = (colour >> 8 & kLanes) * a + (next >> 8 & kLanes) * b + kRounding;
-      *out++ = (low >> 8 & kLanes) | (high & ~kLanes);
-    }
-    colour = next;
   }
 }
 

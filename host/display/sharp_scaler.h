@@ -63,6 +63,8 @@ class SharpScaler {
                std::ptrdiff_t pitch);
   void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
   void Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row);
+  template <int kStore>
+  std::uint32_t* StoreRuns(int from, int end, std::uint32_t* out, const std::uint32_t*& reached);
   std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * pool_pitch_]; }
 
   PixelLayout layout_;
@@ -73,11 +75,14 @@ class SharpScaler {
   struct Widening {
     std::uint8_t run;
     bool seam;
-    std::uint16_t weight;  // of this pixel in the seam
-    int start;             // of the run in the target row
+    int start;  // of the run in the target row
   };
   std::vector<Widening> widening_;  // empty when scaled down, or runs are long
+  // Per source pixel, its weight in the seam, twice: in both 16-bit halves.
+  std::vector<std::uint32_t> seam_weights_;
+  std::vector<std::uint32_t> dot_colours_, seams_;  // of the row being widened
   static constexpr int kLongestRun = 8;
+  int store_ = kLongestRun;  // pixels stored at once for a run: 2, 4 or 8
   // Pixels from one pooled row to the next: a run's stores may go past the
   // row's end.
   int pool_pitch_ = 0;
