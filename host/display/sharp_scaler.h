@@ -34,7 +34,7 @@ class SharpScaler {
   // Scaling the picture after the last one into the same target, at the same
   // size, it writes only the parts of target rows that show a change, and
   // returns what it wrote. A row the picture says it took from the one
-  // before is scaled again only if one of its colours changed.
+  // before is scaled again only where its colours changed.
   std::vector<Band> Scale(const IndexedPicture& picture, void* target, int width, int height,
                           std::ptrdiff_t pitch);
   // The target's pixels were changed by someone else: write all of them next time.
