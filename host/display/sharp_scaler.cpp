@@ -119,22 +119,6 @@ void MixTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t wa, 
   MixTwoRowsPlain(a, b, wa, wb, bytes, out);
 }
 
-// Copies a row of pixels to the target past the caches: the window system
-// reads the target next, not this thread.
-void StreamRow(std::uint32_t* out, const std::uint32_t* row, int width) {
-#if defined(__x86_64__)
-  int x = 0;
-  for (; x < width && reinterpret_cast<std::uintptr_t>(out + x) % 16 != 0; ++x) out[x] = row[x];
-  for (; x + 4 <= width; x += 4) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
-  }
-  for (; x < width; ++x) out[x] = row[x];
-#else
-  std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
-#endif
-}
-
 void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int count, int width,
              std::uint32_t* out) {
   if (count == 2) {
@@ -153,11 +137,111 @@ void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int
   }
 }
 
+// Target pixels [left, right) of a row, from the entries their blocks
+// pick; block b holds pixels from b * 8 - phase on.
+void PickPlain(const SharpScaler::Block* blocks, int phase, const std::uint32_t* colours,
+               const std::uint32_t* seams, int left, int right, std::uint32_t* out) {
+  constexpr int kBlock = SharpScaler::kBlock;
+  for (int x = left; x < right; ++x) {
+    const SharpScaler::Block& block = blocks[(x + phase) / kBlock];
+    const std::uint8_t pick = block.pick[(x + phase) % kBlock];
+    out[x] = (pick & kBlock ? seams : colours)[block.base + (pick & (kBlock - 1))];
+  }
+}
+
+#if defined(__x86_64__)
+// The same, a block at a time: its eight entries shuffled into place, and
+// where the target has seams, the seams' blended in.
+template <bool kSeams>
+[[gnu::target("avx2")]] inline __m256i PickBlock(const SharpScaler::Block& block,
+                                                 const std::uint32_t* colours,
+                                                 const std::uint32_t* seams) {
+  const __m256i pick =
+      _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.pick)));
+  const __m256i from_colours = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + block.base)), pick);
+  if constexpr (!kSeams) return from_colours;
+  const __m256i from_seams = _mm256_permutevar8x32_epi32(
+      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seams + block.base)), pick);
+  // Bit 3 of a pick, moved up to the sign bit that chooses in a blend.
+  const __m256 seam = _mm256_castsi256_ps(_mm256_slli_epi32(pick, 28));
+  return _mm256_castps_si256(
+      _mm256_blendv_ps(_mm256_castsi256_ps(from_colours), _mm256_castsi256_ps(from_seams), seam));
+}
+
+// Block b, where only part of it falls inside [left, right).
+template <bool kSeams>
+[[gnu::target("avx2")]] void PickPart(const SharpScaler::Block* blocks, int b, int phase,
+                                      const std::uint32_t* colours, const std::uint32_t* seams,
+                                      int left, int right, std::uint32_t* out) {
+  const int start = b * SharpScaler::kBlock - phase;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i inside =
+      _mm256_and_si256(_mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(left - start - 1)),
+                       _mm256_cmpgt_epi32(_mm256_set1_epi32(right - start), lanes));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(out + start), inside,
+                         PickBlock<kSeams>(blocks[b], colours, seams));
+}
+
+// The blocks fall on 32-byte boundaries of out, so that whole ones go past
+// the caches: the window system reads the pixels next, not this thread.
+template <bool kSeams>
+[[gnu::target("avx2")]] void PickAvx2(const SharpScaler::Block* blocks, int phase,
+                                      const std::uint32_t* colours, const std::uint32_t* seams,
+                                      int left, int right, std::uint32_t* out) {
+  constexpr int kBlock = SharpScaler::kBlock;
+  const int first = (left + phase) / kBlock, last = (right - 1 + phase) / kBlock;
+  // Blocks [whole, end) lie inside [left, right).
+  const int whole = (left + phase + kBlock - 1) / kBlock, end = (right + phase) / kBlock;
+  if (first < whole) PickPart<kSeams>(blocks, first, phase, colours, seams, left, right, out);
+  for (int b = whole; b < end; ++b) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + b * kBlock - phase),
+                        PickBlock<kSeams>(blocks[b], colours, seams));
+  }
+  if (last >= end && !(last == first && first < whole)) {
+    PickPart<kSeams>(blocks, last, phase, colours, seams, left, right, out);
+  }
+}
+#endif
+
+#if defined(__x86_64__)
+// The colour set of the first dots of a row, four at a time; `done` tells
+// how many it took.
+[[gnu::target("avx2")]] std::uint64_t ColoursInAvx2(const std::uint8_t* dots, int count,
+                                                    int& done) {
+  const __m256i one = _mm256_set1_epi64x(1), number = _mm256_set1_epi64x(63);
+  __m256i set = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::int32_t four;
+    std::memcpy(&four, dots + i, 4);
+    const __m256i numbers = _mm256_and_si256(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(four)), number);
+    set = _mm256_or_si256(set, _mm256_sllv_epi64(one, numbers));
+  }
+  done = i;
+  const __m128i half = _mm_or_si128(_mm256_castsi256_si128(set), _mm256_extracti128_si256(set, 1));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
+}
+#endif
+
+// With AVX2 every target row is picked, so that all go past the caches;
+// else a row the same as the one above is copied from it, which costs less.
+#if defined(__x86_64__)
+const bool kPicksFast = kHasAvx2;
+#else
+constexpr bool kPicksFast = false;
+#endif
+
 }  // namespace
 
 SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int count) {
   ColourSet set = 0;
-  for (int i = 0; i < count; ++i) set |= ColourSet{1} << (dots[i] % 64);
+  int i = 0;
+#if defined(__x86_64__)
+  if (kHasAvx2) set = ColoursInAvx2(dots, count, i);
+#endif
+  for (; i < count; ++i) set |= ColourSet{1} << (dots[i] % 64);
   return set;
 }
 
@@ -207,31 +291,8 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   const bool same_target = same_rows && target == target_ && pitch == pitch_ && height == height_;
   if (picture.width != source_width_ || width != width_) {
     across_ = AreaTaps(picture.width, width);
-    widening_.assign(picture.width, {});
-    seam_weights_.assign(picture.width, 0);
-    dot_colours_.resize(picture.width);
-    seams_.resize(picture.width);
-    for (int x = 0; x < width && !widening_.empty(); ++x) {
-      Widening& dot = widening_[across_.first[x]];
-      // In order: the run, then the seam.
-      if (across_.count[x] == 1 && !dot.seam && dot.run < kLongestRun) {
-        ++dot.run;
-      } else if (across_.count[x] == 2 && !dot.seam) {
-        dot.seam = true;
-        const std::uint32_t weight = across_.weight[across_.offset[x]];
-        seam_weights_[across_.first[x]] = weight | weight << 16;
-      } else {
-        widening_.clear();
-      }
-    }
-    for (int x = 0, start = 0; x < static_cast<int>(widening_.size()); ++x) {
-      widening_[x].start = start;
-      start += widening_[x].run + widening_[x].seam;
-    }
-    int longest = 1;
-    for (const Widening& dot : widening_) longest = std::max<int>(longest, dot.run);
-    store_ = longest <= 2 ? 2 : longest <= 4 ? 4 : kLongestRun;
-    pool_pitch_ = width + kLongestRun;
+    source_width_ = picture.width, width_ = width;
+    PlanBlocks();
     // The target columns each source column has a part in.
     column_begin_.assign(picture.width, width);
     column_end_.assign(picture.width, 0);
@@ -250,7 +311,7 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   number_ = picture.number;
   target_ = target, pitch_ = pitch;
   // Room for this call's rows beside the last call's.
-  pool_.resize(static_cast<std::size_t>(pool_pitch_) * picture.height * 2);
+  pool_.resize(static_cast<std::size_t>(2 * half_) * picture.height * 2);
 
   ColourSet recoloured = 0;
   for (int i = 0; i < 256; ++i) {
@@ -303,7 +364,7 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
     if (from < 0 || from >= rows) continue;
     const bool recolour = (used_[from] & recoloured) != 0;
     // Scaled up, the dots whose colours changed are scaled again in place.
-    if (recolour && widening_.empty()) continue;
+    if (recolour && !per_dot_) continue;
     slot[y] = slot_[from];
     used[y] = used_[from];
     if (recolour && !recolouring[slot[y]]) {
@@ -329,74 +390,91 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   used_ = std::move(used);
 }
 
-// Stores the runs of dots [from, end) from out on, kStore pixels each, and
-// their seams; returns where the next run goes, and in `reached` how far the
-// stores went.
-template <int kStore>
-std::uint32_t* SharpScaler::StoreRuns(int from, int end, std::uint32_t* out,
-                                      const std::uint32_t*& reached) {
-  const Widening* widening = widening_.data();
-  for (int x = from; x < end; ++x) {
-#if defined(__x86_64__)
-    const __m128i run = _mm_set1_epi32(static_cast<int>(dot_colours_[x]));
-    if constexpr (kStore == 2) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out), run);
-    } else {
-      for (int i = 0; i < kStore; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), run);
-    }
-#else
-    std::fill_n(out, kStore, dot_colours_[x]);
-#endif
-    reached = out + kStore;
-    out += widening[x].run;
-    if (widening[x].seam) *out++ = seams_[x];
-  }
-  return out;
-}
-
-// Scales dots [first, end) of a row into its pooled row, and the seams on
-// either side of them: first the colours of the dots and the mixes of
-// neighbours, many at a time, then each run, stored as store_ pixels at
-// once, the next run or seam overwriting what went past it. Past `end`, what
-// the last one went past is written again.
-void SharpScaler::Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row) {
-  const std::uint32_t* colours = colours_.data();
-  const Widening* widening = widening_.data();
-  const int last = source_width_ - 1;
-  const int from = std::max(first - 1, 0);
-  const int mixes = std::min(end, last) - from;
-  for (int x = from; x <= from + mixes; ++x) dot_colours_[x] = colours[dots[x]];
-  MixNeighbours(&dot_colours_[from], &seam_weights_[from], mixes, &seams_[from]);
-
-  std::uint32_t* out = row + widening[from].start;
-  const std::uint32_t* reached = out;
-  switch (store_) {
-    case 2:
-      out = StoreRuns<2>(from, end, out, reached);
-      break;
-    case 4:
-      out = StoreRuns<4>(from, end, out, reached);
-      break;
-    default:
-      out = StoreRuns<8>(from, end, out, reached);
-  }
-  for (int x = end; x <= last && out < reached; ++x) {
-    const std::uint32_t colour = colours[dots[x]];
-    out = std::fill_n(out, widening[x].run, colour);
-    if (widening[x].seam) {
-      *out++ = MixPair(colour, colours[dots[x + 1]], seam_weights_[x] & 0xFFFF);
-    }
-  }
-}
-
-void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* out) {
-  if (!widening_.empty()) return Widen(dots, 0, source_width_, out);
-  const std::uint32_t* colours = colours_.data();
+// Which entries each block of target pixels picks: per dot where every
+// target pixel takes one dot or two beside each other, and eight target
+// pixels never reach more than eight dots; else per target pixel.
+void SharpScaler::PlanBlocks() {
+  per_dot_ = true;
+  seam_weights_.assign(source_width_, 0);
   for (int x = 0; x < width_; ++x) {
-    out[x] = MixDots(colours, dots + across_.first[x], &across_.weight[across_.offset[x]],
-                     across_.count[x]);
+    if (across_.count[x] > 2) per_dot_ = false;
+    if (across_.count[x] == 2) {
+      const std::uint32_t weight = across_.weight[across_.offset[x]];
+      seam_weights_[across_.first[x]] = weight | weight << 16;
+    }
   }
+  // Whether the blocks could be planned: eight target pixels of a block
+  // must pick from eight entries.
+  const auto plan = [&](bool per_dot) {
+    bool fits = true;
+    for (int phase = 0; phase < kBlock; ++phase) {
+      std::vector<Block>& blocks = blocks_[phase];
+      blocks.assign((width_ + phase + kBlock - 1) / kBlock, {});
+      for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
+        const int start = b * kBlock - phase;
+        const auto entry = [&](int x) { return per_dot ? across_.first[x] : x; };
+        blocks[b].base = entry(std::max(start, 0));
+        for (int x = std::max(start, 0); x < std::min(start + kBlock, width_); ++x) {
+          const int reach = entry(x) - blocks[b].base;
+          fits = fits && reach < kBlock;
+          const bool seam = per_dot && across_.count[x] == 2;
+          blocks[b].pick[x - start] =
+              static_cast<std::uint8_t>(reach % kBlock | (seam ? kBlock : 0));
+        }
+      }
+    }
+    return fits;
+  };
+  per_dot_ = per_dot_ && plan(true);
+  if (!per_dot_) plan(false);
+  seams_ =
+      per_dot_ && std::find(across_.count.begin(), across_.count.end(), 2) != across_.count.end();
+  entries_ = per_dot_ ? source_width_ : width_;
+  half_ = entries_ + kBlock;
+  mixed_.assign(static_cast<std::size_t>(2) * half_, 0);
+}
+
+// Dots [first, end) of a row into its entries: their colours, and the seams
+// on either side of them.
+void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries) {
+  for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
+  const int from = std::max(first - 1, 0), to = std::min(end, source_width_ - 1);
+  if (from < to) {
+    MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
+  }
+}
+
+void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* entries) {
+  if (per_dot_) return ScaleDots(dots, 0, source_width_, entries);
+  for (int x = 0; x < width_; ++x) {
+    entries[x] = MixDots(colours_.data(), dots + across_.first[x],
+                         &across_.weight[across_.offset[x]], across_.count[x]);
+  }
+}
+
+// Entries [from, end) of the rows target row y mixes, mixed into mixed_.
+void SharpScaler::MixEntries(int y, int from, int end) {
+  const int first = down_.first[y], count = down_.count[y];
+  rows_to_mix_.resize(count);
+  for (int half = 0; half < (per_dot_ ? 2 : 1); ++half) {
+    const int offset = half * half_ + from;
+    for (int i = 0; i < count; ++i) rows_to_mix_[i] = Row(first + i) + offset;
+    MixRows(rows_to_mix_.data(), &down_.weight[down_.offset[y]], count, end - from,
+            &mixed_[offset]);
+  }
+}
+
+void SharpScaler::Pick(const std::uint32_t* entries, int left, int right,
+                       std::uint32_t* out) const {
+  const int phase = PhaseOf(out);
+  const Block* blocks = blocks_[phase].data();
+#if defined(__x86_64__)
+  if (kHasAvx2) {
+    return (seams_ ? PickAvx2<true> : PickAvx2<false>)(blocks, phase, entries, entries + half_,
+                                                       left, right, out);
+  }
+#endif
+  PickPlain(blocks, phase, entries, entries + half_, left, right, out);
 }
 
 std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture, void* target,
@@ -412,11 +490,17 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
   }
   for (int y : to_recolour_) {
     const Columns columns = recoloured_columns_[y];
-    Widen(&picture.dots[static_cast<std::size_t>(y) * picture.width], columns.first, columns.end,
-          Row(y));
+    ScaleDots(&picture.dots[static_cast<std::size_t>(y) * picture.width], columns.first,
+              columns.end, Row(y));
   }
 
   auto* out = static_cast<std::uint8_t*>(target);
+  // The last target row picked from one scaled row, for copying it to the
+  // rows after it that show the same where that costs less.
+  struct Picked {
+    int row = -1, left = 0, right = 0;
+    const std::uint32_t* pixels = nullptr;
+  } picked;
   for (int y = 0; y < height; ++y, out += pitch) {
     // The source columns that changed in any of the rows this row mixes,
     // and the target columns they reach.
@@ -437,14 +521,23 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
     } else {
       bands.push_back({y, y + 1, left, right});
     }
-    auto* line = reinterpret_cast<std::uint32_t*>(out) + left;
+    auto* line = reinterpret_cast<std::uint32_t*>(out);
     if (count == 1) {
-      StreamRow(line, Row(first) + left, right - left);
+      if (!kPicksFast && picked.row == first && picked.left == left && picked.right == right) {
+        std::memcpy(line + left, picked.pixels + left, static_cast<std::size_t>(right - left) * 4);
+      } else {
+        Pick(Row(first), left, right, line);
+      }
+      picked = {first, left, right, line};
       continue;
     }
-    mixed_.resize(count);
-    for (int i = 0; i < count; ++i) mixed_[i] = Row(first + i) + left;
-    MixRows(mixed_.data(), &down_.weight[down_.offset[y]], count, right - left, line);
+    picked.row = -1;
+    // The entries the blocks of [left, right) read.
+    const int phase = PhaseOf(line);
+    const std::vector<Block>& blocks = blocks_[phase];
+    MixEntries(y, blocks[(left + phase) / kBlock].base,
+               blocks[(right - 1 + phase) / kBlock].base + kBlock);
+    Pick(mixed_.data(), left, right, line);
   }
 #if defined(__x86_64__)
   _mm_sfence();

@@ -50,6 +50,14 @@ class SharpScaler {
   };
   static Taps AreaTaps(int source_size, int target_size);
 
+  // Eight target pixels of a row, each entry base + (pick & 7) of its
+  // scaled row, from the seams where pick & 8.
+  static constexpr int kBlock = 8;
+  struct Block {
+    std::int32_t base;
+    std::uint8_t pick[kBlock];
+  };
+
  private:
   // Which colour numbers a row uses, or which changed, modulo 64: a change
   // of number n + 64 also scales again a row that uses n, which costs a
@@ -61,31 +69,34 @@ class SharpScaler {
   Columns RecolouredColumns(const std::uint8_t* dots, int count) const;
   void Prepare(const IndexedPicture& picture, void* target, int width, int height,
                std::ptrdiff_t pitch);
-  void ScaleRow(const std::uint8_t* dots, std::uint32_t* out);
-  void Widen(const std::uint8_t* dots, int first, int end, std::uint32_t* row);
-  template <int kStore>
-  std::uint32_t* StoreRuns(int from, int end, std::uint32_t* out, const std::uint32_t*& reached);
-  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * pool_pitch_]; }
+  void PlanBlocks();
+  void ScaleRow(const std::uint8_t* dots, std::uint32_t* entries);
+  void ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries);
+  void MixEntries(int y, int from, int end);
+  void Pick(const std::uint32_t* entries, int left, int right, std::uint32_t* out) const;
+  std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * 2 * half_]; }
 
   PixelLayout layout_;
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
-  // Scaled up, a source pixel makes a run of target pixels of its own colour
-  // and at most one more that mixes it with the next: per source pixel.
-  struct Widening {
-    std::uint8_t run;
-    bool seam;
-    int start;  // of the run in the target row
-  };
-  std::vector<Widening> widening_;  // empty when scaled down, or runs are long
-  // Per source pixel, its weight in the seam, twice: in both 16-bit halves.
+  // A scaled row is kept as entries, which its target pixels pick from:
+  // scaled up, per source dot its colour and, in a second half, the mix of
+  // it with the next dot, for the seam after it; else, per target pixel its
+  // colour.
+  bool per_dot_ = false;
+  bool seams_ = false;  // whether any target pixel takes a seam
+  int entries_ = 0;     // per half
+  int half_ = 0;        // entries_ and room for a block's reads past the last
+  // Per phase: the blocks of a target row whose pixel 0 is that many pixels
+  // past a 32-byte boundary; block b holds pixels from b * 8 - phase on.
+  std::array<std::vector<Block>, kBlock> blocks_;
+  static int PhaseOf(const std::uint32_t* row) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(row) / 4 % kBlock);
+  }
+  // Per source dot, its weight in the seam after it, twice: in both 16-bit halves.
   std::vector<std::uint32_t> seam_weights_;
-  std::vector<std::uint32_t> dot_colours_, seams_;  // of the row being widened
-  static constexpr int kLongestRun = 8;
-  int store_ = kLongestRun;  // pixels stored at once for a run: 2, 4 or 8
-  // Pixels from one pooled row to the next: a run's stores may go past the
-  // row's end.
-  int pool_pitch_ = 0;
+  std::vector<std::uint32_t> mixed_;  // the entries of a row mixed from several
+  std::vector<const std::uint32_t*> rows_to_mix_;
 
   std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
   std::array<bool, 256> recoloured_{};        // by this call
@@ -100,7 +111,6 @@ class SharpScaler {
   std::vector<Columns> changed_;             // per source row, what its target rows need written
   // Per source column, the target columns [begin, end) it has a part in.
   std::vector<int> column_begin_, column_end_;
-  std::vector<const std::uint32_t*> mixed_;
   // The picture last scaled, and where to.
   std::int64_t number_ = 0;
   void* target_ = nullptr;

@@ -214,6 +214,35 @@ TEST(SharpScaler, IntoTheSameTargetWritesOnlyWhatChanged) {
   EXPECT_EQ(other[0], 0x204060u);
 }
 
+// The window's surface can start a row anywhere, and rows can be any
+// number of pixels apart: wherever a row starts, it comes out the same,
+// and nothing beside it is written.
+TEST(SharpScaler, RowsComeOutTheSameWhereverTheyStart) {
+  std::uint32_t state = 3;
+  auto image = Image(320, 200, [&](int, int) {
+    state = state * 1103515245 + 12345;
+    return (state >> 16) % 50 * 0x030201u;
+  });
+  for (const auto [width, height] : {std::pair{1280, 960}, {333, 250}, {1003, 751}}) {
+    const std::vector<std::uint32_t> expected = Scale(image, width, height);
+    for (int shift = 0; shift < 8; ++shift) {
+      // Each row begins `shift` pixels on, and ends 3 before the next.
+      const int pitch = width + shift + 3;
+      std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch) * height + 8, 0xDEADBEEF);
+      SharpScaler scaler(host::PixelLayout{16, 8, 0, 0});
+      scaler.Scale(image, &target[shift], width, height, pitch * 4);
+      for (int y = 0; y < height; ++y) {
+        for (int x = -shift; x < width + 3; ++x) {
+          const std::uint32_t pixel = target[static_cast<std::size_t>(y) * pitch + shift + x];
+          const std::uint32_t want = x >= 0 && x < width ? expected[y * width + x] : 0xDEADBEEF;
+          ASSERT_EQ(pixel, want) << width << " x " << height << " starting " << shift
+                                 << " pixels on, at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // Text-like lines from `offset` on, in colour numbers that stay the same
 // wherever a line goes; number 0 takes the tint. The picture before showed
 // the lines from `before` on, if there was one.
