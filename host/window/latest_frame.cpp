@@ -1,9 +1,29 @@
 #include "host/window/latest_frame.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 
 namespace host {
+
+namespace {
+
+void Signal(int fd) {
+  const std::uint64_t one = 1;
+  (void)!write(fd, &one, sizeof one);
+}
+
+}  // namespace
+
+LatestFrame::LatestFrame(const machine::Clock& clock)
+    : clock_(clock), arrived_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+LatestFrame::~LatestFrame() {
+  if (arrived_ >= 0) close(arrived_);
+}
 
 void LatestFrame::OnFrame(const machine::Frame& frame) {
   const machine::Nanos lateness = clock_.Now() - frame.time;
@@ -19,7 +39,7 @@ void LatestFrame::OnFrame(const machine::Frame& frame) {
     if (fresh_) ++counts_.replaced;
     fresh_ = true;
   }
-  arrived_.notify_one();
+  Signal(arrived_);
 }
 
 void LatestFrame::Wake() {
@@ -27,12 +47,20 @@ void LatestFrame::Wake() {
     std::lock_guard lock(mutex_);
     woken_ = true;
   }
-  arrived_.notify_one();
+  Signal(arrived_);
 }
 
-void LatestFrame::Wait(machine::Nanos timeout) {
-  std::unique_lock lock(mutex_);
-  arrived_.wait_for(lock, std::chrono::nanoseconds(timeout), [this] { return fresh_ || woken_; });
+void LatestFrame::Wait(machine::Nanos timeout, int events) {
+  {
+    std::lock_guard lock(mutex_);
+    if (fresh_ || woken_) timeout = 0;
+  }
+  pollfd files[] = {{arrived_, POLLIN, 0}, {events, POLLIN, 0}};
+  const machine::Nanos ms = (timeout + machine::kNanosPerMs - 1) / machine::kNanosPerMs;
+  if (ms > 0) poll(files, events >= 0 ? 2 : 1, static_cast<int>(ms));
+  std::uint64_t signals;
+  (void)!read(arrived_, &signals, sizeof signals);
+  std::lock_guard lock(mutex_);
   woken_ = false;
 }
 

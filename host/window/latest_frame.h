@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -16,14 +15,18 @@ class LatestFrame final : public machine::FrameSink {
   // A frame taken later than this after its retrace ended came late.
   static constexpr machine::Nanos kLate = machine::kNanosPerMs;
 
-  explicit LatestFrame(const machine::Clock& clock) : clock_(clock) {}
+  explicit LatestFrame(const machine::Clock& clock);
+  ~LatestFrame();
+  LatestFrame(const LatestFrame&) = delete;
+  LatestFrame& operator=(const LatestFrame&) = delete;
 
   void OnFrame(const machine::Frame& frame) override;
   // Ends the window's wait without a frame.
   void Wake();
   // The window's thread: waits until a frame has come since the last Take,
-  // or Wake was called, or `timeout` has passed.
-  void Wait(machine::Nanos timeout);
+  // or Wake was called, or `timeout` has passed, or, given one, the file
+  // `events` can be read (the window system's connection).
+  void Wait(machine::Nanos timeout, int events = -1);
   // The window's thread: the newest frame, if one came since the last call,
   // else null. It stays as it is until the next call.
   const machine::Frame* Take();
@@ -43,7 +46,9 @@ class LatestFrame final : public machine::FrameSink {
   // fills one, one waits, the window reads one.
   std::unique_ptr<machine::Frame> filling_ = std::make_unique<machine::Frame>();
   std::mutex mutex_;
-  std::condition_variable arrived_;
+  // Readable while a frame or a wake waits for the window's thread, which can
+  // then wait on the window system's events at the same time.
+  int arrived_ = -1;
   std::unique_ptr<machine::Frame> waiting_ = std::make_unique<machine::Frame>();
   std::unique_ptr<machine::Frame> taken_ = std::make_unique<machine::Frame>();
   bool fresh_ = false, woken_ = false;

@@ -30,8 +30,11 @@ namespace {
 constexpr Uint64 kVolumeNoteMs = 1500;
 constexpr int kVolumeStep = 10;
 
-// The longest the window leaves its events waiting while no frame comes.
+// The longest the window leaves its events waiting while no frame comes,
+// where they cannot wake it.
 constexpr machine::Nanos kEventWait = 10 * machine::kNanosPerMs;
+// Where they can: then nothing else needs the window.
+constexpr machine::Nanos kIdleWait = 250 * machine::kNanosPerMs;
 
 // How often the window's display refreshes; 60 Hz where it does not say.
 machine::Nanos RefreshPeriod(SDL_Window* window) {
@@ -216,16 +219,20 @@ void WindowedShow::StartRound() {
 
 machine::ProgramEnd WindowedShow::Play() {
   StartRound();
-  // The show's frames wake the window in this process; the window system's
-  // events are taken with each frame, or after kEventWait without one.
+  // The show's frames wake the window in this process, and on X11 so do the
+  // window system's events; elsewhere those are taken with each frame, or
+  // after kEventWait without one.
+  const int events = x11_.EventFile();
   while (running_) {
-    machine::Nanos wait = kEventWait;
+    machine::Nanos wait = events >= 0 ? kIdleWait : kEventWait;
+    // Events read along with a reply wake nobody.
+    if (x11_.EventsRead()) wait = 0;
     if (volume_note_until_ != 0) {
       const Uint64 now = SDL_GetTicks64();
       const Uint64 left = volume_note_until_ > now ? volume_note_until_ - now : 0;
       wait = std::min(wait, static_cast<machine::Nanos>(left) * machine::kNanosPerMs);
     }
-    round_->latest.Wait(wait);
+    round_->latest.Wait(wait, events);
     bool redraw = false;
     if (volume_note_until_ != 0 && SDL_GetTicks64() >= volume_note_until_) {
       volume_note_until_ = 0;

@@ -69,6 +69,14 @@ bool X11Window::Lost(const SDL_Event& e) const {
   return lost;
 }
 
+int X11Window::EventFile() const {
+  return display_ ? ConnectionNumber(display_) : -1;
+}
+
+bool X11Window::EventsRead() const {
+  return display_ && XEventsQueued(display_, QueuedAlready) > 0;
+}
+
 bool X11Window::ManagerDoesFullscreen() const {
   // A window manager that follows the desktop conventions says so on the
   // root window.

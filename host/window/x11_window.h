@@ -31,6 +31,10 @@ class X11Window {
   // out for the screen's; there the window is put over the screen here, and
   // back where it was.
   void SetFullscreen(bool on);
+  // The connection to the X server, readable when events come; -1 off X11.
+  int EventFile() const;
+  // Whether events were read from the connection that SDL has not taken.
+  bool EventsRead() const;
 
  private:
   bool ManagerDoesFullscreen() const;

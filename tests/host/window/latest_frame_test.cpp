@@ -1,6 +1,9 @@
 // Handing the show's frames to the window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 
 #include "host/window/latest_frame.h"
@@ -69,6 +72,23 @@ TEST(LatestFrame, WaitEndsOnAFrameOrAWake) {
   host::LatestFrame latest(clock);
   latest.Wait(0);
   EXPECT_EQ(latest.Take(), nullptr) << "nothing came";
+}
+
+// On X11 a key or a click wakes the window as a frame does, so that a
+// paused show answers at once.
+TEST(LatestFrame, WaitEndsWhenTheWindowSystemsEventsCome) {
+  machine::VirtualClock clock;
+  host::LatestFrame latest(clock);
+  int events[2];
+  ASSERT_EQ(pipe(events), 0);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread window_system([&] { (void)!write(events[1], "k", 1); });
+  latest.Wait(10 * machine::kNanosPerSecond, events[0]);
+  window_system.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(latest.Take(), nullptr);
+  close(events[0]);
+  close(events[1]);
 }
 
 }  // namespace
