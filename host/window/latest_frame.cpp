@@ -50,18 +50,19 @@ void LatestFrame::Wake() {
   Signal(arrived_);
 }
 
-void LatestFrame::Wait(machine::Nanos timeout, int events) {
+bool LatestFrame::Wait(machine::Nanos timeout, int events) {
   {
     std::lock_guard lock(mutex_);
     if (fresh_ || woken_) timeout = 0;
   }
   pollfd files[] = {{arrived_, POLLIN, 0}, {events, POLLIN, 0}};
   const machine::Nanos ms = (timeout + machine::kNanosPerMs - 1) / machine::kNanosPerMs;
-  if (ms > 0) poll(files, events >= 0 ? 2 : 1, static_cast<int>(ms));
+  const bool polled = poll(files, events >= 0 ? 2 : 1, static_cast<int>(ms)) > 0;
   std::uint64_t signals;
   (void)!read(arrived_, &signals, sizeof signals);
   std::lock_guard lock(mutex_);
   woken_ = false;
+  return polled && files[1].revents != 0;
 }
 
 const machine::Frame* LatestFrame::Take() {

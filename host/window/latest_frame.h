@@ -25,8 +25,9 @@ class LatestFrame final : public machine::FrameSink {
   void Wake();
   // The window's thread: waits until a frame has come since the last Take,
   // or Wake was called, or `timeout` has passed, or, given one, the file
-  // `events` can be read (the window system's connection).
-  void Wait(machine::Nanos timeout, int events = -1);
+  // `events` can be read (the window system's connection); says whether it
+  // can.
+  bool Wait(machine::Nanos timeout, int events = -1);
   // The window's thread: the newest frame, if one came since the last call,
   // else null. It stays as it is until the next call.
   const machine::Frame* Take();

@@ -35,6 +35,9 @@ constexpr int kVolumeStep = 10;
 constexpr machine::Nanos kEventWait = 10 * machine::kNanosPerMs;
 // Where they can: then nothing else needs the window.
 constexpr machine::Nanos kIdleWait = 250 * machine::kNanosPerMs;
+// And SDL is asked for them only when they come, and this often, for what
+// it does on its own as it takes them (keeping the screen saver away).
+constexpr Uint64 kEventPumpMs = 1000;
 
 // How often the window's display refreshes; 60 Hz where it does not say.
 machine::Nanos RefreshPeriod(SDL_Window* window) {
@@ -171,6 +174,7 @@ class WindowedShow {
   bool paused_ = false;
   bool window_lost_ = false;      // destroyed from outside
   Uint64 volume_note_until_ = 0;  // in SDL's ticks; 0 without a volume note
+  Uint64 next_pump_ = 0;          // when SDL is next asked for events anyway
   std::int64_t drawn_ = 0;
   bool running_ = true;
 };
@@ -232,7 +236,7 @@ machine::ProgramEnd WindowedShow::Play() {
       const Uint64 left = volume_note_until_ > now ? volume_note_until_ - now : 0;
       wait = std::min(wait, static_cast<machine::Nanos>(left) * machine::kNanosPerMs);
     }
-    round_->latest.Wait(wait, events);
+    const bool arrived = round_->latest.Wait(wait, events);
     bool redraw = false;
     if (volume_note_until_ != 0 && SDL_GetTicks64() >= volume_note_until_) {
       volume_note_until_ = 0;
@@ -243,7 +247,10 @@ machine::ProgramEnd WindowedShow::Play() {
       ShowEnded();
       continue;
     }
-    SDL_PumpEvents();
+    if (events < 0 || arrived || x11_.EventsRead() || SDL_GetTicks64() >= next_pump_) {
+      next_pump_ = SDL_GetTicks64() + kEventPumpMs;
+      SDL_PumpEvents();
+    }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       redraw |= Handle(e);
