@@ -435,11 +435,11 @@ void SharpScaler::PlanBlocks() {
 }
 
 // Dots [first, end) of a row into its entries: their colours, and the seams
-// on either side of them.
+// on either side of them where the target has seams.
 void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries) {
   for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
   const int from = std::max(first - 1, 0), to = std::min(end, source_width_ - 1);
-  if (from < to) {
+  if (seams_ && from < to) {
     MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
   }
 }
@@ -456,7 +456,7 @@ void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* entries) {
 void SharpScaler::MixEntries(int y, int from, int end) {
   const int first = down_.first[y], count = down_.count[y];
   rows_to_mix_.resize(count);
-  for (int half = 0; half < (per_dot_ ? 2 : 1); ++half) {
+  for (int half = 0; half < (seams_ ? 2 : 1); ++half) {
     const int offset = half * half_ + from;
     for (int i = 0; i < count; ++i) rows_to_mix_[i] = Row(first + i) + offset;
     MixRows(rows_to_mix_.data(), &down_.weight[down_.offset[y]], count, end - from,
