@@ -58,8 +58,10 @@ bool LatestFrame::Wait(machine::Nanos timeout, int events) {
   pollfd files[] = {{arrived_, POLLIN, 0}, {events, POLLIN, 0}};
   const machine::Nanos ms = (timeout + machine::kNanosPerMs - 1) / machine::kNanosPerMs;
   const bool polled = poll(files, events >= 0 ? 2 : 1, static_cast<int>(ms)) > 0;
-  std::uint64_t signals;
-  (void)!read(arrived_, &signals, sizeof signals);
+  if (files[0].revents != 0) {
+    std::uint64_t signals;
+    (void)!read(arrived_, &signals, sizeof signals);
+  }
   std::lock_guard lock(mutex_);
   woken_ = false;
   return polled && files[1].revents != 0;

@@ -229,7 +229,8 @@ machine::ProgramEnd WindowedShow::Play() {
   const int events = x11_.EventFile();
   while (running_) {
     machine::Nanos wait = events >= 0 ? kIdleWait : kEventWait;
-    // Events read along with a reply wake nobody.
+    // Events Xlib read along with a reply have left the connection: they
+    // would not end the wait.
     if (x11_.EventsRead()) wait = 0;
     if (volume_note_until_ != 0) {
       const Uint64 now = SDL_GetTicks64();

@@ -218,12 +218,17 @@ TEST(SharpScaler, IntoTheSameTargetWritesOnlyWhatChanged) {
 // number of pixels apart: wherever a row starts, it comes out the same,
 // and nothing beside it is written.
 TEST(SharpScaler, RowsComeOutTheSameWhereverTheyStart) {
-  std::uint32_t state = 3;
-  auto image = Image(320, 200, [&](int, int) {
-    state = state * 1103515245 + 12345;
-    return (state >> 16) % 50 * 0x030201u;
-  });
-  for (const auto [width, height] : {std::pair{1280, 960}, {333, 250}, {1003, 751}}) {
+  struct Case {
+    int source_width, source_height, width, height;
+  };
+  for (const Case& c : {Case{320, 200, 1280, 960}, Case{320, 200, 333, 250},
+                        Case{720, 400, 1003, 751}, Case{720, 400, 333, 250}}) {
+    std::uint32_t state = 3;
+    auto image = Image(c.source_width, c.source_height, [&](int, int) {
+      state = state * 1103515245 + 12345;
+      return (state >> 16) % 50 * 0x030201u;
+    });
+    const int width = c.width, height = c.height;
     const std::vector<std::uint32_t> expected = Scale(image, width, height);
     for (int shift = 0; shift < 8; ++shift) {
       // Each row begins `shift` pixels on, and ends 3 before the next.
