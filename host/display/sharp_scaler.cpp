@@ -429,8 +429,7 @@ void SharpScaler::PlanBlocks() {
   if (!per_dot_) plan(false);
   seams_ =
       per_dot_ && std::find(across_.count.begin(), across_.count.end(), 2) != across_.count.end();
-  entries_ = per_dot_ ? source_width_ : width_;
-  half_ = entries_ + kBlock;
+  half_ = (per_dot_ ? source_width_ : width_) + kBlock;
   mixed_.assign(static_cast<std::size_t>(2) * half_, 0);
 }
 

@@ -85,8 +85,9 @@ class SharpScaler {
   // colour.
   bool per_dot_ = false;
   bool seams_ = false;  // whether any target pixel takes a seam
-  int entries_ = 0;     // per half
-  int half_ = 0;        // entries_ and room for a block's reads past the last
+  // Entries from one half to the next: a row's, and room for a block's
+  // reads past the last.
+  int half_ = 0;
   // Per phase: the blocks of a target row whose pixel 0 is that many pixels
   // past a 32-byte boundary; block b holds pixels from b * 8 - phase on.
   std::array<std::vector<Block>, kBlock> blocks_;
