@@ -5,10 +5,11 @@
 namespace host {
 
 SDL_Texture* GpuPresenter::Fit(SdlTexture& texture, Uint32 format, int access, int width,
-                               int height, SDL_ScaleMode scale_mode) {
+                               int height, SDL_ScaleMode scale_mode, bool& made) {
   int w = 0, h = 0;
   if (texture) SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
-  if (!texture || w != width || h != height) {
+  made = !texture || w != width || h != height;
+  if (made) {
     texture.reset();
     texture.reset(SDL_CreateTexture(renderer_.get(), format, access, width, height));
     if (texture) SDL_SetTextureScaleMode(texture.get(), scale_mode);
@@ -16,24 +17,28 @@ SDL_Texture* GpuPresenter::Fit(SdlTexture& texture, Uint32 format, int access, i
   return texture.get();
 }
 
+// The parts of the picture that changed since the last one, into the
+// texture: a colour that changed changes only the dots that have it.
+void GpuPresenter::Upload(const IndexedPicture& picture, SDL_Texture* native, bool whole) {
+  if (whole) native_pixels_.Forget();
+  const int width = picture.width;
+  pixels_.resize(static_cast<std::size_t>(width) * picture.height);
+  for (const SharpScaler::Band& band :
+       native_pixels_.Scale(picture, pixels_.data(), width, picture.height, width * 4)) {
+    const SDL_Rect rect{band.left, band.first, band.right - band.left, band.end - band.first};
+    SDL_UpdateTexture(native, &rect,
+                      &pixels_[static_cast<std::size_t>(band.first) * width + band.left],
+                      width * 4);
+  }
+}
+
 void GpuPresenter::Present(const IndexedPicture& picture) {
+  bool made = false;
   SDL_Texture* native = Fit(native_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            picture.width, picture.height, SDL_ScaleModeNearest);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (native && SDL_LockTexture(native, nullptr, &pixels, &pitch) == 0) {
-    // Each dot in 32 bits, as the GPU takes them.
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-      const std::uint8_t* rgb = &picture.colours[3 * i];
-      colours[i] = 0xFF000000u | std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
-    }
-    for (int y = 0; y < picture.height; ++y) {
-      const std::uint8_t* dots = &picture.dots[static_cast<std::size_t>(y) * picture.width];
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < picture.width; ++x) row[x] = colours[dots[x]];
-    }
-    SDL_UnlockTexture(native);
+                            picture.width, picture.height, SDL_ScaleModeNearest, made);
+  if (native) {
+    Upload(picture, native, made || upload_whole_);
+    upload_whole_ = false;
   }
 
   int w, h;
@@ -43,8 +48,9 @@ void GpuPresenter::Present(const IndexedPicture& picture) {
   if (native && SDL_RenderTargetSupported(renderer_.get())) {
     const int across = (area.w + picture.width - 1) / picture.width;
     const int down = (area.h + picture.height - 1) / picture.height;
-    SDL_Texture* enlarged = Fit(enlarged_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                picture.width * across, picture.height * down, SDL_ScaleModeLinear);
+    SDL_Texture* enlarged =
+        Fit(enlarged_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, picture.width * across,
+            picture.height * down, SDL_ScaleModeLinear, made);
     if (enlarged && SDL_SetRenderTarget(renderer_.get(), enlarged) == 0) {
       SDL_RenderCopy(renderer_.get(), native, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_.get(), nullptr);
@@ -58,7 +64,7 @@ void GpuPresenter::Present(const IndexedPicture& picture) {
     if (note_version_ != note_.version()) {
       note_version_ = note_.version();
       SDL_Texture* texture = Fit(note_texture_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC,
-                                 note->width, note->height, SDL_ScaleModeNearest);
+                                 note->width, note->height, SDL_ScaleModeNearest, made);
       if (texture) SDL_UpdateTexture(texture, nullptr, note->pixels.data(), note->width * 3);
     }
     const SDL_Rect place = note_.Place(area);
