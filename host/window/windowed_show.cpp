@@ -280,6 +280,10 @@ bool WindowedShow::Handle(const SDL_Event& e) {
       presenter_.Invalidate();
       return true;
     }
+  } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    // The renderer lost what its textures held.
+    presenter_.Invalidate();
+    return true;
   } else if (e.type == SDL_KEYDOWN) {
     return HandleKey(e.key);
   } else if (e.type == SDL_MOUSEBUTTONDOWN) {
