@@ -202,9 +202,7 @@ template <bool kSeams>
     PickPart<kSeams>(blocks, last, phase, colours, seams, left, right, out);
   }
 }
-#endif
 
-#if defined(__x86_64__)
 // The colour set of the first dots of a row, four at a time; `done` tells
 // how many it took.
 [[gnu::target("avx2")]] std::uint64_t ColoursInAvx2(const std::uint8_t* dots, int count,
@@ -395,10 +393,12 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
 // pixels never reach more than eight dots; else per target pixel.
 void SharpScaler::PlanBlocks() {
   per_dot_ = true;
+  seams_ = false;
   seam_weights_.assign(source_width_, 0);
   for (int x = 0; x < width_; ++x) {
     if (across_.count[x] > 2) per_dot_ = false;
     if (across_.count[x] == 2) {
+      seams_ = true;
       const std::uint32_t weight = across_.weight[across_.offset[x]];
       seam_weights_[across_.first[x]] = weight | weight << 16;
     }
@@ -427,8 +427,7 @@ void SharpScaler::PlanBlocks() {
   };
   per_dot_ = per_dot_ && plan(true);
   if (!per_dot_) plan(false);
-  seams_ =
-      per_dot_ && std::find(across_.count.begin(), across_.count.end(), 2) != across_.count.end();
+  seams_ = seams_ && per_dot_;
   half_ = (per_dot_ ? source_width_ : width_) + kBlock;
   mixed_.assign(static_cast<std::size_t>(2) * half_, 0);
 }
