@@ -4,11 +4,16 @@
 // takes by what changed in it: a fade changes only colours, so it should
 // cost no more than the frames of the scene it fades. The _area counters
 // give the share of the target's pixels a frame of the kind writes.
+//
+// Paced (third argument 1), the frames come at the display's rate, as in
+// the window, which sleeps between them: each then starts on a core that
+// was idle, and costs some twice what it costs back to back.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
@@ -37,8 +42,11 @@ Kind KindOf(const Frame& frame, const Frame& last) {
 
 class WindowPictures final : public machine::FrameSink {
  public:
-  WindowPictures(int width, int height)
-      : width_(width), height_(height), target_(static_cast<std::size_t>(width) * height) {}
+  WindowPictures(int width, int height, bool paced)
+      : width_(width),
+        height_(height),
+        paced_(paced),
+        target_(static_cast<std::size_t>(width) * height) {}
 
   void OnFrame(const Frame& frame) override {
     const Kind kind = KindOf(frame, last_);
@@ -52,6 +60,9 @@ class WindowPictures final : public machine::FrameSink {
       pixels[kind] += std::int64_t{band.end - band.first} * (band.right - band.left);
     }
     last_ = frame;
+    if (paced_) {
+      std::this_thread::sleep_until(shown_from_ + std::chrono::nanoseconds(frame.time));
+    }
   }
 
   double seconds[kKinds] = {};
@@ -59,6 +70,9 @@ class WindowPictures final : public machine::FrameSink {
 
  private:
   int width_, height_;
+  bool paced_;
+  // Where the show's time 0 falls in real time, when paced.
+  std::chrono::steady_clock::time_point shown_from_ = std::chrono::steady_clock::now();
   std::vector<std::uint32_t> target_;
   host::FrameRenderer renderer_;
   host::SharpScaler scaler_;
@@ -67,13 +81,14 @@ class WindowPictures final : public machine::FrameSink {
 
 void BM_WindowPicturesWholeShow(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool paced = state.range(2) != 0;
   double seconds[kKinds] = {};
   std::int64_t frames[kKinds] = {}, pixels[kKinds] = {};
   double emulated = 0;
   for (auto _ : state) {
     state.PauseTiming();
     machine::Pc pc(machine::Pc::TimeBase::kVirtual);
-    WindowPictures pictures(width, height);
+    WindowPictures pictures(width, height, paced);
     pc.AddFrameSink(&pictures);
     // The keys window_cpu_ratio presses.
     constexpr std::uint16_t kSpace = 0x3920;
@@ -101,8 +116,9 @@ void BM_WindowPicturesWholeShow(benchmark::State& state) {
   state.counters["emulated_s"] = benchmark::Counter(emulated, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowPicturesWholeShow)
-    ->Args({1280, 960})
-    ->Args({1440, 1080})
+    ->Args({1280, 960, 0})
+    ->Args({1440, 1080, 0})
+    ->Args({1280, 960, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
