@@ -95,12 +95,19 @@ void Pc::TakeFrame(Nanos now) {
   std::int64_t last = retraces_.NextAfter(now) - 1;
   if (last < next_frame_) return;
   frames_skipped_ += last - next_frame_;
-  vga_.Capture(frame_);
-  frame_.number = last;
-  frame_.time = retraces_.End(last);
+  Frame* frame = &frame_;
+  for (FrameSink* sink : sinks_) {
+    if (Frame* given = sink->NextFrame()) {
+      frame = given;
+      break;
+    }
+  }
+  vga_.Capture(*frame);
+  frame->number = last;
+  frame->time = retraces_.End(last);
   next_frame_ = last + 1;
   ++frames_shown_;
-  for (FrameSink* sink : sinks_) sink->OnFrame(frame_);
+  for (FrameSink* sink : sinks_) sink->OnFrame(*frame);
 }
 
 void Pc::SleepUntil(Nanos t) {

@@ -22,6 +22,10 @@ class FrameSink {
  public:
   virtual ~FrameSink() = default;
   virtual void OnFrame(const Frame& frame) = 0;
+  // A sink that keeps frames for another thread, and so would copy each,
+  // can say where the next one is to be captured; its OnFrame then gets
+  // that frame itself.
+  virtual Frame* NextFrame() { return nullptr; }
 };
 
 // The AdLib card's I/O ports: a register's number goes to the index port,

@@ -27,7 +27,7 @@ LatestFrame::~LatestFrame() {
 
 void LatestFrame::OnFrame(const machine::Frame& frame) {
   const machine::Nanos lateness = clock_.Now() - frame.time;
-  *filling_ = frame;
+  if (&frame != filling_.get()) *filling_ = frame;
   {
     std::lock_guard lock(mutex_);
     std::swap(filling_, waiting_);

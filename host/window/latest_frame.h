@@ -21,6 +21,9 @@ class LatestFrame final : public machine::FrameSink {
   LatestFrame& operator=(const LatestFrame&) = delete;
 
   void OnFrame(const machine::Frame& frame) override;
+  // The show's thread: the machine captures straight into the frame that
+  // will wait for the window, never into one the window may be reading.
+  machine::Frame* NextFrame() override { return filling_.get(); }
   // Ends the window's wait without a frame.
   void Wake();
   // The window's thread: waits until a frame has come since the last Take,
@@ -43,8 +46,8 @@ class LatestFrame final : public machine::FrameSink {
 
  private:
   const machine::Clock& clock_;
-  // Three frames that change hands, so that each is copied once: the show
-  // fills one, one waits, the window reads one.
+  // Three frames that change hands: the show fills one, one waits, the
+  // window reads one.
   std::unique_ptr<machine::Frame> filling_ = std::make_unique<machine::Frame>();
   std::mutex mutex_;
   // Readable while a frame or a wake waits for the window's thread, which can

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -42,6 +43,36 @@ TEST(LatestFrame, HandsOnTheNewestAndCountsTheLateAndTheReplaced) {
   taken = latest.Take();
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->number, 10);
+}
+
+// The machine captures straight into the frames that change hands; the one
+// the window holds stays as it was taken while the show goes on.
+TEST(LatestFrame, AFrameTakenStaysWhileTheMachineCapturesMore) {
+  machine::Pc pc(machine::Pc::TimeBase::kVirtual);
+  host::LatestFrame latest(pc.clock());
+  pc.AddFrameSink(&latest);
+  const auto show = [&](std::int64_t from, std::int64_t to) {
+    for (std::int64_t n = from; n <= to; ++n) {
+      std::fill_n(pc.vga().TextMemory(), machine::kTextMemorySize, static_cast<std::uint8_t>(n));
+      pc.SleepUntil(pc.retraces().End(n));
+    }
+  };
+  const auto shows = [](const machine::Frame& frame, std::int64_t n) {
+    return frame.number == n &&
+           std::all_of(frame.memory.begin(), frame.memory.begin() + machine::kTextMemorySize,
+                       [&](std::uint8_t b) { return b == n; });
+  };
+  show(1, 3);
+  const machine::Frame* taken = latest.Take();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(shows(*taken, 3));
+  show(4, 4);
+  EXPECT_TRUE(shows(*taken, 3)) << "after one frame more";
+  show(5, 9);
+  EXPECT_TRUE(shows(*taken, 3)) << "after several more";
+  taken = latest.Take();
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(shows(*taken, 9));
 }
 
 // The window's wait ends when the show's thread gives a frame or wakes it,
