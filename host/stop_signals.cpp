@@ -27,7 +27,10 @@ StopSignals::~StopSignals() {
   const timespec no_wait{};
   while (sigtimedwait(&signals_, nullptr, &no_wait) > 0) {
   }
-  pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  // Stopped by a signal, the process is ending as asked: a copy still on
+  // its way (timeout sends the second whenever it is next scheduled) stays
+  // blocked and goes with it.
+  if (!stopped_) pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 
 void StopSignals::OnStop(std::function<void()> stop) {

@@ -42,26 +42,32 @@ TEST(StopSignals, ASignalBeforeThereIsAStopActionIsActedOnOnceThereIs) {
 }
 
 // As `timeout` does, which sends its signal to the program and to the
-// process group: the second comes while the first is acted on.
-TEST(StopSignals, ASignalWhileTheStopIsActedOnDoesNotKillTheProcessAfterwards) {
+// process group: the second comes while the first is acted on, or, on a
+// busy machine, only once the stop is over.
+TEST(StopSignals, ASecondSignalDoesNotKillTheProcessAfterTheStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
+  for (bool during : {true, false}) {
+    EXPECT_EXIT(
         {
-          std::atomic<bool> acting{false};
-          host::StopSignals stop_signals;
-          stop_signals.OnStop([&] {
-            if (acting.exchange(true)) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-          });
-          kill(getpid(), SIGTERM);
-          while (!acting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          kill(getpid(), SIGTERM);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
+          {
+            std::atomic<bool> acting{false};
+            host::StopSignals stop_signals;
+            stop_signals.OnStop([&] {
+              if (acting.exchange(true)) return;
+              std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            });
+            kill(getpid(), SIGTERM);
+            while (!acting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (during) kill(getpid(), SIGTERM);
+            stop_signals.OnStop({});
+          }
+          if (!during) kill(getpid(), SIGTERM);
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          std::exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << (during ? "during the stop" : "after it");
+  }
 }
 
 }  // namespace
