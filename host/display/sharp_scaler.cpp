@@ -390,10 +390,12 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
 
 // Which entries each block of target pixels picks: per dot where every
 // target pixel takes one dot or two beside each other, and eight target
-// pixels never reach more than eight dots; else per target pixel.
+// pixels never reach more than eight dots, with the seams beside the dots
+// where they reach no more than eight of those either; else per target pixel.
 void SharpScaler::PlanBlocks() {
   per_dot_ = true;
   seams_ = false;
+  interleaved_ = false;
   seam_weights_.assign(source_width_, 0);
   for (int x = 0; x < width_; ++x) {
     if (across_.count[x] > 2) per_dot_ = false;
@@ -405,19 +407,22 @@ void SharpScaler::PlanBlocks() {
   }
   // Whether the blocks could be planned: eight target pixels of a block
   // must pick from eight entries.
-  const auto plan = [&](bool per_dot) {
+  const auto plan = [&](bool per_dot, bool interleaved) {
     bool fits = true;
     for (int phase = 0; phase < kBlock; ++phase) {
       std::vector<Block>& blocks = blocks_[phase];
       blocks.assign((width_ + phase + kBlock - 1) / kBlock, {});
       for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
         const int start = b * kBlock - phase;
-        const auto entry = [&](int x) { return per_dot ? across_.first[x] : x; };
+        const auto entry = [&](int x) {
+          if (interleaved) return 2 * across_.first[x] + (across_.count[x] == 2 ? 1 : 0);
+          return per_dot ? across_.first[x] : x;
+        };
         blocks[b].base = entry(std::max(start, 0));
         for (int x = std::max(start, 0); x < std::min(start + kBlock, width_); ++x) {
           const int reach = entry(x) - blocks[b].base;
           fits = fits && reach < kBlock;
-          const bool seam = per_dot && across_.count[x] == 2;
+          const bool seam = per_dot && !interleaved && across_.count[x] == 2;
           blocks[b].pick[x - start] =
               static_cast<std::uint8_t>(reach % kBlock | (seam ? kBlock : 0));
         }
@@ -425,18 +430,26 @@ void SharpScaler::PlanBlocks() {
     }
     return fits;
   };
-  per_dot_ = per_dot_ && plan(true);
-  if (!per_dot_) plan(false);
-  seams_ = seams_ && per_dot_;
-  half_ = (per_dot_ ? source_width_ : width_) + kBlock;
+  interleaved_ = per_dot_ && seams_ && plan(true, true);
+  per_dot_ = per_dot_ && (interleaved_ || plan(true, false));
+  if (!per_dot_) plan(false, false);
+  seams_ = seams_ && per_dot_ && !interleaved_;
+  half_ = interleaved_ ? source_width_ + kBlock / 2 : (per_dot_ ? source_width_ : width_) + kBlock;
   mixed_.assign(static_cast<std::size_t>(2) * half_, 0);
 }
 
 // Dots [first, end) of a row into its entries: their colours, and the seams
 // on either side of them where the target has seams.
 void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries) {
-  for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
   const int from = std::max(first - 1, 0), to = std::min(end, source_width_ - 1);
+  if (interleaved_) {
+    for (int x = first; x < end; ++x) entries[2 * x] = colours_[dots[x]];
+    for (int x = from; x < to; ++x) {
+      entries[2 * x + 1] = MixPair(entries[2 * x], entries[2 * x + 2], seam_weights_[x] & 0xFFFF);
+    }
+    return;
+  }
+  for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
   if (seams_ && from < to) {
     MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
   }

@@ -81,12 +81,15 @@ class SharpScaler {
   Taps across_, down_;
   // A scaled row is kept as entries, which its target pixels pick from:
   // scaled up, per source dot its colour and, in a second half, the mix of
-  // it with the next dot, for the seam after it; else, per target pixel its
-  // colour.
+  // it with the next dot, for the seam after it, or, where eight target
+  // pixels still reach no more than eight entries so (4.5 times across),
+  // each dot's colour followed by its seam, so that a block needs one
+  // shuffle, not two and a blend; else, per target pixel its colour.
   bool per_dot_ = false;
-  bool seams_ = false;  // whether any target pixel takes a seam
+  bool interleaved_ = false;
+  bool seams_ = false;  // whether any target pixel takes a seam from the second half
   // Entries from one half to the next: a row's, and room for a block's
-  // reads past the last.
+  // reads past the last; interleaved, a row runs on through both halves.
   int half_ = 0;
   // Per phase: the blocks of a target row whose pixel 0 is that many pixels
   // past a 32-byte boundary; block b holds pixels from b * 8 - phase on.

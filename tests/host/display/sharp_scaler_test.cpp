@@ -221,8 +221,9 @@ TEST(SharpScaler, RowsComeOutTheSameWhereverTheyStart) {
   struct Case {
     int source_width, source_height, width, height;
   };
-  for (const Case& c : {Case{320, 200, 1280, 960}, Case{320, 200, 333, 250},
-                        Case{720, 400, 1003, 751}, Case{720, 400, 333, 250}}) {
+  for (const Case& c :
+       {Case{320, 200, 1280, 960}, Case{320, 200, 1440, 1080}, Case{320, 200, 333, 250},
+        Case{720, 400, 1003, 751}, Case{720, 400, 333, 250}}) {
     std::uint32_t state = 3;
     auto image = Image(c.source_width, c.source_height, [&](int, int) {
       state = state * 1103515245 + 12345;
