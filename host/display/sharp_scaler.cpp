@@ -362,7 +362,7 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
     if (from < 0 || from >= rows) continue;
     const bool recolour = (used_[from] & recoloured) != 0;
     // Scaled up, the dots whose colours changed are scaled again in place.
-    if (recolour && !per_dot_) continue;
+    if (recolour && entries_ == Entries::kPerPixel) continue;
     slot[y] = slot_[from];
     used[y] = used_[from];
     if (recolour && !recolouring[slot[y]]) {
@@ -393,21 +393,19 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
 // pixels never reach more than eight dots, with the seams beside the dots
 // where they reach no more than eight of those either; else per target pixel.
 void SharpScaler::PlanBlocks() {
-  per_dot_ = true;
-  seams_ = false;
-  interleaved_ = false;
+  bool per_dot = true, seams = false;
   seam_weights_.assign(source_width_, 0);
   for (int x = 0; x < width_; ++x) {
-    if (across_.count[x] > 2) per_dot_ = false;
+    if (across_.count[x] > 2) per_dot = false;
     if (across_.count[x] == 2) {
-      seams_ = true;
+      seams = true;
       const std::uint32_t weight = across_.weight[across_.offset[x]];
       seam_weights_[across_.first[x]] = weight | weight << 16;
     }
   }
   // Whether the blocks could be planned: eight target pixels of a block
   // must pick from eight entries.
-  const auto plan = [&](bool per_dot, bool interleaved) {
+  const auto plan = [&](Entries entries) {
     bool fits = true;
     for (int phase = 0; phase < kBlock; ++phase) {
       std::vector<Block>& blocks = blocks_[phase];
@@ -415,14 +413,16 @@ void SharpScaler::PlanBlocks() {
       for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
         const int start = b * kBlock - phase;
         const auto entry = [&](int x) {
-          if (interleaved) return 2 * across_.first[x] + (across_.count[x] == 2 ? 1 : 0);
-          return per_dot ? across_.first[x] : x;
+          if (entries == Entries::kInterleaved) {
+            return 2 * across_.first[x] + (across_.count[x] == 2 ? 1 : 0);
+          }
+          return entries == Entries::kPerPixel ? x : across_.first[x];
         };
         blocks[b].base = entry(std::max(start, 0));
         for (int x = std::max(start, 0); x < std::min(start + kBlock, width_); ++x) {
           const int reach = entry(x) - blocks[b].base;
           fits = fits && reach < kBlock;
-          const bool seam = per_dot && !interleaved && across_.count[x] == 2;
+          const bool seam = entries == Entries::kPerDotAndSeams && across_.count[x] == 2;
           blocks[b].pick[x - start] =
               static_cast<std::uint8_t>(reach % kBlock | (seam ? kBlock : 0));
         }
@@ -430,11 +430,17 @@ void SharpScaler::PlanBlocks() {
     }
     return fits;
   };
-  interleaved_ = per_dot_ && seams_ && plan(true, true);
-  per_dot_ = per_dot_ && (interleaved_ || plan(true, false));
-  if (!per_dot_) plan(false, false);
-  seams_ = seams_ && per_dot_ && !interleaved_;
-  half_ = interleaved_ ? source_width_ + kBlock / 2 : (per_dot_ ? source_width_ : width_) + kBlock;
+  if (per_dot && seams && plan(Entries::kInterleaved)) {
+    entries_ = Entries::kInterleaved;
+  } else if (per_dot && plan(seams ? Entries::kPerDotAndSeams : Entries::kPerDot)) {
+    entries_ = seams ? Entries::kPerDotAndSeams : Entries::kPerDot;
+  } else {
+    entries_ = Entries::kPerPixel;
+    plan(entries_);
+  }
+  half_ = entries_ == Entries::kPerPixel      ? width_ + kBlock
+          : entries_ == Entries::kInterleaved ? source_width_ + kBlock / 2
+                                              : source_width_ + kBlock;
   mixed_.assign(static_cast<std::size_t>(2) * half_, 0);
 }
 
@@ -442,7 +448,7 @@ void SharpScaler::PlanBlocks() {
 // on either side of them where the target has seams.
 void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries) {
   const int from = std::max(first - 1, 0), to = std::min(end, source_width_ - 1);
-  if (interleaved_) {
+  if (entries_ == Entries::kInterleaved) {
     for (int x = first; x < end; ++x) entries[2 * x] = colours_[dots[x]];
     for (int x = from; x < to; ++x) {
       entries[2 * x + 1] = MixPair(entries[2 * x], entries[2 * x + 2], seam_weights_[x] & 0xFFFF);
@@ -450,13 +456,13 @@ void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::u
     return;
   }
   for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
-  if (seams_ && from < to) {
+  if (entries_ == Entries::kPerDotAndSeams && from < to) {
     MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
   }
 }
 
 void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* entries) {
-  if (per_dot_) return ScaleDots(dots, 0, source_width_, entries);
+  if (entries_ != Entries::kPerPixel) return ScaleDots(dots, 0, source_width_, entries);
   for (int x = 0; x < width_; ++x) {
     entries[x] = MixDots(colours_.data(), dots + across_.first[x],
                          &across_.weight[across_.offset[x]], across_.count[x]);
@@ -467,7 +473,8 @@ void SharpScaler::ScaleRow(const std::uint8_t* dots, std::uint32_t* entries) {
 void SharpScaler::MixEntries(int y, int from, int end) {
   const int first = down_.first[y], count = down_.count[y];
   rows_to_mix_.resize(count);
-  for (int half = 0; half < (seams_ ? 2 : 1); ++half) {
+  const int halves = entries_ == Entries::kPerDotAndSeams ? 2 : 1;
+  for (int half = 0; half < halves; ++half) {
     const int offset = half * half_ + from;
     for (int i = 0; i < count; ++i) rows_to_mix_[i] = Row(first + i) + offset;
     MixRows(rows_to_mix_.data(), &down_.weight[down_.offset[y]], count, end - from,
@@ -481,8 +488,9 @@ void SharpScaler::Pick(const std::uint32_t* entries, int left, int right,
   const Block* blocks = blocks_[phase].data();
 #if defined(__x86_64__)
   if (kHasAvx2) {
-    return (seams_ ? PickAvx2<true> : PickAvx2<false>)(blocks, phase, entries, entries + half_,
-                                                       left, right, out);
+    const bool seams = entries_ == Entries::kPerDotAndSeams;
+    return (seams ? PickAvx2<true> : PickAvx2<false>)(blocks, phase, entries, entries + half_, left,
+                                                      right, out);
   }
 #endif
   PickPlain(blocks, phase, entries, entries + half_, left, right, out);

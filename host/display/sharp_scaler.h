@@ -79,15 +79,17 @@ class SharpScaler {
   PixelLayout layout_;
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
-  // A scaled row is kept as entries, which its target pixels pick from:
-  // scaled up, per source dot its colour and, in a second half, the mix of
-  // it with the next dot, for the seam after it, or, where eight target
-  // pixels still reach no more than eight entries so (4.5 times across),
-  // each dot's colour followed by its seam, so that a block needs one
-  // shuffle, not two and a blend; else, per target pixel its colour.
-  bool per_dot_ = false;
-  bool interleaved_ = false;
-  bool seams_ = false;  // whether any target pixel takes a seam from the second half
+  // A scaled row is kept as entries, which its target pixels pick from.
+  enum class Entries {
+    kPerPixel,        // scaled down: each target pixel's colour
+    kPerDot,          // scaled up without seams across: each dot's colour
+    kPerDotAndSeams,  // and, in a second half, each dot mixed with the next
+    // Each dot's colour followed by its seam, where eight target pixels
+    // still reach no more than eight entries so (4.5 times across): one
+    // shuffle a block, not two and a blend.
+    kInterleaved,
+  };
+  Entries entries_ = Entries::kPerPixel;
   // Entries from one half to the next: a row's, and room for a block's
   // reads past the last; interleaved, a row runs on through both halves.
   int half_ = 0;

@@ -5,11 +5,12 @@
 namespace host {
 
 SDL_Texture* GpuPresenter::Fit(SdlTexture& texture, Uint32 format, int access, int width,
-                               int height, SDL_ScaleMode scale_mode, bool& made) {
+                               int height, SDL_ScaleMode scale_mode, bool* made) {
   int w = 0, h = 0;
   if (texture) SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
-  made = !texture || w != width || h != height;
-  if (made) {
+  const bool again = !texture || w != width || h != height;
+  if (made) *made = again;
+  if (again) {
     texture.reset();
     texture.reset(SDL_CreateTexture(renderer_.get(), format, access, width, height));
     if (texture) SDL_SetTextureScaleMode(texture.get(), scale_mode);
@@ -35,7 +36,7 @@ void GpuPresenter::Upload(const IndexedPicture& picture, SDL_Texture* native, bo
 void GpuPresenter::Present(const IndexedPicture& picture) {
   bool made = false;
   SDL_Texture* native = Fit(native_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            picture.width, picture.height, SDL_ScaleModeNearest, made);
+                            picture.width, picture.height, SDL_ScaleModeNearest, &made);
   if (native) {
     Upload(picture, native, made || upload_whole_);
     upload_whole_ = false;
@@ -48,9 +49,8 @@ void GpuPresenter::Present(const IndexedPicture& picture) {
   if (native && SDL_RenderTargetSupported(renderer_.get())) {
     const int across = (area.w + picture.width - 1) / picture.width;
     const int down = (area.h + picture.height - 1) / picture.height;
-    SDL_Texture* enlarged =
-        Fit(enlarged_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, picture.width * across,
-            picture.height * down, SDL_ScaleModeLinear, made);
+    SDL_Texture* enlarged = Fit(enlarged_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                picture.width * across, picture.height * down, SDL_ScaleModeLinear);
     if (enlarged && SDL_SetRenderTarget(renderer_.get(), enlarged) == 0) {
       SDL_RenderCopy(renderer_.get(), native, nullptr, nullptr);
       SDL_SetRenderTarget(renderer_.get(), nullptr);
@@ -64,7 +64,7 @@ void GpuPresenter::Present(const IndexedPicture& picture) {
     if (note_version_ != note_.version()) {
       note_version_ = note_.version();
       SDL_Texture* texture = Fit(note_texture_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC,
-                                 note->width, note->height, SDL_ScaleModeNearest, made);
+                                 note->width, note->height, SDL_ScaleModeNearest);
       if (texture) SDL_UpdateTexture(texture, nullptr, note->pixels.data(), note->width * 3);
     }
     const SDL_Rect place = note_.Place(area);

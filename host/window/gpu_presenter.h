@@ -26,9 +26,10 @@ class GpuPresenter final : public FramePresenter {
   bool SyncedToDisplay() const override { return true; }
 
  private:
-  // The texture at that size, made again if it had another; `made` says so.
+  // The texture at that size, made again if it had another; `made`, given,
+  // says so.
   SDL_Texture* Fit(SdlTexture& texture, Uint32 format, int access, int width, int height,
-                   SDL_ScaleMode scale_mode, bool& made);
+                   SDL_ScaleMode scale_mode, bool* made = nullptr);
   void Upload(const IndexedPicture& picture, SDL_Texture* native, bool whole);
 
   SdlRenderer renderer_;
