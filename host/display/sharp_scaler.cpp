@@ -221,6 +221,52 @@ template <bool kSeams>
   return static_cast<std::uint64_t>(
       _mm_cvtsi128_si64(_mm_or_si128(half, _mm_unpackhi_epi64(half, half))));
 }
+
+// The colours of eight dots. One load for each is faster than a gather.
+[[gnu::target("avx2")]] inline __m256i EightColours(const std::uint32_t* colours,
+                                                    const std::uint8_t* dots) {
+  const auto colour = [&](int i) { return static_cast<int>(colours[dots[i]]); };
+  return _mm256_setr_epi32(colour(0), colour(1), colour(2), colour(3), colour(4), colour(5),
+                           colour(6), colour(7));
+}
+
+// Entries [2 * x, 2 * end) of dots [x, end), eight dots at a time: each
+// dot's colour followed by its seam with the next dot, which must be there.
+// Returns the dot it stopped at.
+[[gnu::target("avx2")]] int InterleaveAvx2(const std::uint32_t* colours, const std::uint8_t* dots,
+                                           const std::uint32_t* weights, int x, int end,
+                                           std::uint32_t* entries) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i after = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+  for (; x + 8 <= end; x += 8) {
+    const __m256i here = EightColours(colours, dots + x);
+    const __m256i next = _mm256_insert_epi32(_mm256_permutevar8x32_epi32(here, after),
+                                             static_cast<int>(colours[dots[x + 8]]), 7);
+    const __m256i weight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + x));
+    const __m256i low = MixHalf(_mm256_unpacklo_epi8(here, zero), _mm256_unpacklo_epi8(next, zero),
+                                _mm256_unpacklo_epi32(weight, weight));
+    const __m256i high = MixHalf(_mm256_unpackhi_epi8(here, zero), _mm256_unpackhi_epi8(next, zero),
+                                 _mm256_unpackhi_epi32(weight, weight));
+    const __m256i seams = _mm256_packus_epi16(low, high);
+    // Dots 0, 1, 4, 5 with their seams, then 2, 3, 6, 7.
+    const __m256i first = _mm256_unpacklo_epi32(here, seams);
+    const __m256i second = _mm256_unpackhi_epi32(here, seams);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + 2 * x),
+                        _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + 2 * x + 8),
+                        _mm256_permute2x128_si256(first, second, 0x31));
+  }
+  return x;
+}
+
+// The colours of dots [x, end), eight at a time; returns the dot it stopped at.
+[[gnu::target("avx2")]] int ColoursOfAvx2(const std::uint32_t* colours, const std::uint8_t* dots,
+                                          int x, int end, std::uint32_t* out) {
+  for (; x + 8 <= end; x += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), EightColours(colours, dots + x));
+  }
+  return x;
+}
 #endif
 
 // With AVX2 every target row is picked, so that all go past the caches;
@@ -449,13 +495,25 @@ void SharpScaler::PlanBlocks() {
 void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::uint32_t* entries) {
   const int from = std::max(first - 1, 0), to = std::min(end, source_width_ - 1);
   if (entries_ == Entries::kInterleaved) {
-    for (int x = first; x < end; ++x) entries[2 * x] = colours_[dots[x]];
-    for (int x = from; x < to; ++x) {
-      entries[2 * x + 1] = MixPair(entries[2 * x], entries[2 * x + 2], seam_weights_[x] & 0xFFFF);
+    int done = first;
+#if defined(__x86_64__)
+    if (kHasAvx2) {
+      done = InterleaveAvx2(colours_.data(), dots, seam_weights_.data(), first, to, entries);
     }
+#endif
+    for (int x = done; x < end; ++x) entries[2 * x] = colours_[dots[x]];
+    const auto seam = [&](int x) {
+      entries[2 * x + 1] = MixPair(entries[2 * x], entries[2 * x + 2], seam_weights_[x] & 0xFFFF);
+    };
+    if (from < first) seam(from);
+    for (int x = done; x < to; ++x) seam(x);
     return;
   }
-  for (int x = first; x < end; ++x) entries[x] = colours_[dots[x]];
+  int done = first;
+#if defined(__x86_64__)
+  if (kHasAvx2) done = ColoursOfAvx2(colours_.data(), dots, first, end, entries);
+#endif
+  for (int x = done; x < end; ++x) entries[x] = colours_[dots[x]];
   if (entries_ == Entries::kPerDotAndSeams && from < to) {
     MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
   }
