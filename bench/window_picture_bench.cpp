@@ -3,7 +3,7 @@
 // software window does it. The counters give the mean microseconds a frame
 // takes by what changed in it: a fade changes only colours, so it should
 // cost no more than the frames of the scene it fades. The _area counters
-// give the share of the target's pixels a frame of the kind writes.
+// give the share of the target's pixels a frame of the kind changes.
 //
 // Paced (third argument 1), the frames come at the display's rate, as in
 // the window, which sleeps between them: each then starts on a core that

@@ -184,15 +184,19 @@ template <bool kSeams>
 }
 
 // The blocks fall on 32-byte boundaries of out, so that whole ones go past
-// the caches: the window system reads the pixels next, not this thread.
+// the caches: the window system reads the pixels next, not this thread. A
+// block that lies in the row's `width` is written whole even where it reaches
+// past [left, right), with those pixels as they are: a masked store among
+// stores past the caches costs more than the few pixels.
 template <bool kSeams>
 [[gnu::target("avx2")]] void PickAvx2(const SharpScaler::Block* blocks, int phase,
                                       const std::uint32_t* colours, const std::uint32_t* seams,
-                                      int left, int right, std::uint32_t* out) {
+                                      int left, int right, int width, std::uint32_t* out) {
   constexpr int kBlock = SharpScaler::kBlock;
   const int first = (left + phase) / kBlock, last = (right - 1 + phase) / kBlock;
-  // Blocks [whole, end) lie inside [left, right).
-  const int whole = (left + phase + kBlock - 1) / kBlock, end = (right + phase) / kBlock;
+  // Blocks [whole, end) lie inside the row.
+  const int whole = std::max(first, (phase + kBlock - 1) / kBlock);
+  const int end = std::min(last + 1, (width + phase) / kBlock);
   if (first < whole) PickPart<kSeams>(blocks, first, phase, colours, seams, left, right, out);
   for (int b = whole; b < end; ++b) {
     _mm256_stream_si256(reinterpret_cast<__m256i*>(out + b * kBlock - phase),
@@ -548,7 +552,7 @@ void SharpScaler::Pick(const std::uint32_t* entries, int left, int right,
   if (kHasAvx2) {
     const bool seams = entries_ == Entries::kPerDotAndSeams;
     return (seams ? PickAvx2<true> : PickAvx2<false>)(blocks, phase, entries, entries + half_, left,
-                                                      right, out);
+                                                      right, width_, out);
   }
 #endif
   PickPlain(blocks, phase, entries, entries + half_, left, right, out);

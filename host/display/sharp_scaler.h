@@ -24,7 +24,7 @@ class SharpScaler {
  public:
   explicit SharpScaler(PixelLayout layout = {}) : layout_(layout) {}
 
-  // Target rows [first, end) of which a call wrote columns [left, right).
+  // Target rows [first, end) of which a call changed columns [left, right).
   struct Band {
     int first, end, left, right;
     bool operator==(const Band&) const = default;
@@ -32,9 +32,10 @@ class SharpScaler {
 
   // Fills width x height pixels at target, `pitch` bytes from row to row.
   // Scaling the picture after the last one into the same target, at the same
-  // size, it writes only the parts of target rows that show a change, and
-  // returns what it wrote. A row the picture says it took from the one
-  // before is scaled again only where its colours changed.
+  // size, it writes only the parts of target rows that show a change (and
+  // up to seven pixels beside them again, as they are, where that costs
+  // less), and returns what changed. A row the picture says it took from the
+  // one before is scaled again only where its colours changed.
   std::vector<Band> Scale(const IndexedPicture& picture, void* target, int width, int height,
                           std::ptrdiff_t pitch);
   // The target's pixels were changed by someone else: write all of them next time.
