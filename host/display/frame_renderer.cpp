@@ -1,7 +1,12 @@
 #include "host/display/frame_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "machine/rom.h"
 
@@ -75,16 +80,37 @@ void DrawTextLine(const Frame& frame, const TextLook& look, int y, std::uint8_t*
 }  // namespace
 
 IndexedPicture::Columns DifferingColumns(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  int first = 0, end = count;
+#if defined(__SSE2__)
+  // Sixteen dots at a time from each end: a bit for each that is the same.
+  auto same = [&](int at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+  };
+  for (; first + 16 <= end; first += 16) {
+    if (const unsigned differ = ~same(first) & 0xFFFF) {
+      first += std::countr_zero(differ);
+      break;
+    }
+  }
+  for (; end - 16 >= first; end -= 16) {
+    if (const unsigned differ = ~same(end - 16) & 0xFFFF) {
+      end += std::bit_width(differ) - 16;
+      break;
+    }
+  }
+#else
   // Eight dots at a time from each end.
   auto word = [](const std::uint8_t* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     return w;
   };
-  int first = 0, end = count;
   while (first + 8 <= end && word(a + first) == word(b + first)) first += 8;
-  while (first < end && a[first] == b[first]) ++first;
   while (end - 8 >= first && word(a + end - 8) == word(b + end - 8)) end -= 8;
+#endif
+  while (first < end && a[first] == b[first]) ++first;
   while (end > first && a[end - 1] == b[end - 1]) --end;
   return first == end ? IndexedPicture::Columns{} : IndexedPicture::Columns{first, end};
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "machine/bios_palettes.h"
 #include "machine/rom.h"
@@ -200,6 +201,32 @@ TEST(FrameRenderer, RunOfFramesLooksAsEachFrameAlone) {
       for (int y = 0; y < picture.height; ++y) EXPECT_EQ(picture.origin[y], y) << "redrawn: " << y;
     }
     before = picture;
+  }
+}
+
+TEST(DifferingColumns, SpanTheFirstToTheLastDotThatDiffers) {
+  // Differences at the ends and around the steps that are compared at once.
+  for (const int count : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 320, 720}) {
+    std::vector<std::uint8_t> a(count), b;
+    for (int i = 0; i < count; ++i) a[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    b = a;
+    EXPECT_EQ(host::DifferingColumns(a.data(), b.data(), count), host::IndexedPicture::Columns{})
+        << count << " dots, none differ";
+    std::vector<int> places;
+    for (const int p : {0, 1, 7, 8, 15, 16, 17, count / 2}) places.push_back(p);
+    for (const int from_end : {1, 2, 8, 9, 16, 17}) places.push_back(count - from_end);
+    std::erase_if(places, [&](int p) { return p < 0 || p >= count; });
+    for (const int first : places) {
+      for (const int last : places) {
+        if (last < first) continue;
+        b = a;
+        b[first] ^= 0x40;
+        b[last] ^= 0x01;
+        EXPECT_EQ(host::DifferingColumns(a.data(), b.data(), count),
+                  (host::IndexedPicture::Columns{first, last + 1}))
+            << count << " dots, differing at " << first << " and " << last;
+      }
+    }
   }
 }
 
