@@ -11,7 +11,9 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$suppressions
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-Xvfb -displayfd 3 -screen 0 "${screen:-1024x768x24}" -nolisten tcp 3>display 2>/dev/null &
+# -noreset: by default the server resets when its last client leaves, and
+# drops a client that connects meanwhile; the tests start one after another.
+Xvfb -displayfd 3 -screen 0 "${screen:-1024x768x24}" -nolisten tcp -noreset 3>display 2>/dev/null &
 server=$!
 trap 'kill $server 2>/dev/null; [[ -n ${pid:-} ]] && kill -KILL $pid 2>/dev/null' EXIT
 for ((i = 0; i < 100; i++)); do
