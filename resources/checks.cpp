@@ -127,17 +127,20 @@ std::vector<Problem> CheckScenePicture(std::size_t width, std::size_t height, By
     for (std::size_t column = 0; column < width; ++column) {
       const std::uint8_t value = pixels[row * width + column];
       if (value == 0) continue;
-      const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(column);
+      // Made only for a problem: a picture has twelve thousand pixels.
+      const auto where = [&] {
+        return "row " + std::to_string(row) + ", column " + std::to_string(column);
+      };
       if (must_be_clear(row, column)) {
         problems.push_back(
-            {item, where, "rows 0-2, 45, 90 and columns 0, 1, 134, 135 must be transparent"});
+            {item, where(), "rows 0-2, 45, 90 and columns 0, 1, 134, 135 must be transparent"});
       }
       if (!IsPictureIndex(value)) {
         problems.push_back(
-            {item, where, "DAC index " + std::to_string(value) + " is not one of 11..164"});
+            {item, where(), "DAC index " + std::to_string(value) + " is not one of 11..164"});
       } else if (!recorded[value]) {
         problems.push_back(
-            {item, where, "DAC index " + std::to_string(value) + " has no palette record"});
+            {item, where(), "DAC index " + std::to_string(value) + " has no palette record"});
       }
     }
   }
