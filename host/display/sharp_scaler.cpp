@@ -271,6 +271,48 @@ template <bool kSeams>
   }
   return x;
 }
+
+// Which of 32 dots have colours in a set, as bits: the set by a colour
+// number's low four bits, each a byte of bits for its high four, 0 to 7 in
+// `low` and 8 to 15 in `high`.
+[[gnu::target("avx2")]] inline std::uint32_t Members(const std::uint8_t* dots, __m256i low,
+                                                     __m256i high) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i bit_of = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128));
+  const __m256i numbers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dots));
+  const __m256i column = _mm256_and_si256(numbers, nibble);
+  // The sign bit of a number is its high four's bit 3.
+  const __m256i bits = _mm256_blendv_epi8(_mm256_shuffle_epi8(low, column),
+                                          _mm256_shuffle_epi8(high, column), numbers);
+  const __m256i bit =
+      _mm256_shuffle_epi8(bit_of, _mm256_and_si256(_mm256_srli_epi16(numbers, 4), nibble));
+  return static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bits, bit), bit)));
+}
+
+// From either end of a row, 32 dots at a time, to the first dot in the set;
+// [first, end) is left for the dots of the set near the ends still to be found.
+[[gnu::target("avx2")]] void FindMembers(const std::uint8_t* dots,
+                                         const std::array<std::uint8_t, 32>& set, int& first,
+                                         int& end) {
+  const __m256i low =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&set[0])));
+  const __m256i high =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&set[16])));
+  for (; first + 32 <= end; first += 32) {
+    if (const std::uint32_t found = Members(dots + first, low, high)) {
+      first += __builtin_ctz(found);
+      break;
+    }
+  }
+  for (; end - 32 >= first; end -= 32) {
+    if (const std::uint32_t found = Members(dots + end - 32, low, high)) {
+      end -= __builtin_clz(found);
+      break;
+    }
+  }
+}
 #endif
 
 // With AVX2 every target row is picked, so that all go past the caches;
@@ -296,6 +338,9 @@ SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int coun
 // The columns from the first to the last dot whose colour changed.
 SharpScaler::Columns SharpScaler::RecolouredColumns(const std::uint8_t* dots, int count) const {
   int first = 0, end = count;
+#if defined(__x86_64__)
+  if (kHasAvx2) FindMembers(dots, recoloured_set_, first, end);
+#endif
   while (first < end && !recoloured_[dots[first]]) ++first;
   while (end > first && !recoloured_[dots[end - 1]]) --end;
   return {first, end};
@@ -362,13 +407,17 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   pool_.resize(static_cast<std::size_t>(2 * half_) * picture.height * 2);
 
   ColourSet recoloured = 0;
+  recoloured_set_ = {};
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* rgb = &picture.colours[3 * i];
     const std::uint32_t colour = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
                                  std::uint32_t{rgb[1]} << layout_.green_shift |
                                  std::uint32_t{rgb[2]} << layout_.blue_shift;
     recoloured_[i] = colour != colours_[i];
-    if (recoloured_[i]) recoloured |= ColourSet{1} << (i % 64);
+    if (recoloured_[i]) {
+      recoloured |= ColourSet{1} << (i % 64);
+      recoloured_set_[i / 128 * 16 + i % 16] |= static_cast<std::uint8_t>(1 << (i / 16 % 8));
+    }
     colours_[i] = colour;
   }
 
@@ -603,7 +652,9 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
       bands.push_back({y, y + 1, left, right});
     }
     auto* line = reinterpret_cast<std::uint32_t*>(out);
-    if (count == 1) {
+    // A seam between two rows of the same dots is either row.
+    const std::uint8_t* dots = &picture.dots[static_cast<std::size_t>(first) * picture.width];
+    if (count == 1 || (count == 2 && std::memcmp(dots, dots + picture.width, picture.width) == 0)) {
       if (!kPicksFast && picked.row == first && picked.left == left && picked.right == right) {
         std::memcpy(line + left, picked.pixels + left, static_cast<std::size_t>(right - left) * 4);
       } else {

@@ -107,6 +107,9 @@ class SharpScaler {
 
   std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
   std::array<bool, 256> recoloured_{};        // by this call
+  // The same by a number's low four bits, a byte of bits for its high four:
+  // 0 to 7, then 8 to 15.
+  std::array<std::uint8_t, 32> recoloured_set_{};
   // Source rows scaled across: row y in slot slot_[y] of the pool, with
   // the colours used_[y].
   std::vector<std::uint32_t> pool_;

@@ -388,14 +388,7 @@ TEST(SharpScaler, EveryPixelIsTheAreaSampledMean) {
         Case{720, 400, 1440, 1080}, Case{320, 200, 333, 250}, Case{720, 400, 700, 390},
         Case{720, 400, 61, 47}, Case{320, 200, 960, 600}, Case{320, 200, 2720, 210},
         Case{320, 200, 2900, 230}}) {
-    // Noise, and runs of one colour as text has, which mix on their ends only.
-    for (int run : {1, 4}) {
-      std::uint32_t state = 99, colour = 0;
-      auto image = Image(c.source_width, c.source_height, [&](int, int) {
-        state = state * 1103515245 + 12345;
-        if ((state >> 8) % run == 0) colour = (state >> 16) % 200 * 0x010305u;
-        return colour;
-      });
+    const auto check = [&](const IndexedPicture& image, const char* kind) {
       SharpScaler scaler;
       std::vector<std::uint32_t> out(static_cast<std::size_t>(c.width) * c.height);
       scaler.Scale(image, out.data(), c.width, c.height, c.width * 4);
@@ -403,9 +396,32 @@ TEST(SharpScaler, EveryPixelIsTheAreaSampledMean) {
       for (std::size_t i = 0; i < out.size(); ++i) {
         ASSERT_EQ(out[i], reference[i])
             << c.source_width << " x " << c.source_height << " to " << c.width << " x " << c.height
-            << " at " << i % c.width << ", " << i / c.width << " runs of " << run;
+            << " at " << i % c.width << ", " << i / c.width << ", " << kind;
       }
+    };
+    // Noise, and runs of one colour as text has, which mix on their ends only.
+    for (int run : {1, 4}) {
+      std::uint32_t state = 99, colour = 0;
+      check(Image(c.source_width, c.source_height,
+                  [&](int, int) {
+                    state = state * 1103515245 + 12345;
+                    if ((state >> 8) % run == 0) colour = (state >> 16) % 200 * 0x010305u;
+                    return colour;
+                  }),
+            run == 1 ? "noise" : "runs of four");
     }
+    // Rows in pairs as a text cell's rows are: the second the same as the
+    // first, or the same but for one dot at its start, its end or between.
+    check(Image(c.source_width, c.source_height,
+                [&](int x, int y) {
+                  const int pair = y / 2;
+                  const int odd = pair % 6 == 1   ? 0
+                                  : pair % 6 == 3 ? c.source_width - 1
+                                                  : pair * 37 % c.source_width;
+                  if (y % 2 && pair % 2 && x == odd) return 0xFFFFFFu;
+                  return ((x * 2654435761u ^ pair * 40503u) >> 12) % 100 * 0x020305u;
+                }),
+          "rows in pairs");
   }
 }
 
