@@ -291,8 +291,9 @@ template <bool kSeams>
       _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(bits, bit), bit)));
 }
 
-// From either end of a row, 32 dots at a time, to the first dot in the set;
-// [first, end) is left for the dots of the set near the ends still to be found.
+// Moves first and end inward, 32 dots at a time, to the first and the last
+// dot of the row in the set; where fewer than 32 dots are left between them,
+// the caller goes on one dot at a time.
 [[gnu::target("avx2")]] void FindMembers(const std::uint8_t* dots,
                                          const std::array<std::uint8_t, 32>& set, int& first,
                                          int& end) {
