@@ -340,10 +340,10 @@ SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int coun
 SharpScaler::Columns SharpScaler::RecolouredColumns(const std::uint8_t* dots, int count) const {
   int first = 0, end = count;
 #if defined(__x86_64__)
-  if (kHasAvx2) FindMembers(dots, recoloured_set_, first, end);
+  if (kHasAvx2) FindMembers(dots, recoloured_, first, end);
 #endif
-  while (first < end && !recoloured_[dots[first]]) ++first;
-  while (end > first && !recoloured_[dots[end - 1]]) --end;
+  while (first < end && !Recoloured(dots[first])) ++first;
+  while (end > first && !Recoloured(dots[end - 1])) --end;
   return {first, end};
 }
 
@@ -408,16 +408,15 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   pool_.resize(static_cast<std::size_t>(2 * half_) * picture.height * 2);
 
   ColourSet recoloured = 0;
-  recoloured_set_ = {};
+  recoloured_ = {};
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* rgb = &picture.colours[3 * i];
     const std::uint32_t colour = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
                                  std::uint32_t{rgb[1]} << layout_.green_shift |
                                  std::uint32_t{rgb[2]} << layout_.blue_shift;
-    recoloured_[i] = colour != colours_[i];
-    if (recoloured_[i]) {
+    if (colour != colours_[i]) {
       recoloured |= ColourSet{1} << (i % 64);
-      recoloured_set_[i / 128 * 16 + i % 16] |= static_cast<std::uint8_t>(1 << (i / 16 % 8));
+      recoloured_[ByteOf(i)] |= static_cast<std::uint8_t>(1 << BitOf(i));
     }
     colours_[i] = colour;
   }

@@ -106,10 +106,14 @@ class SharpScaler {
   std::vector<const std::uint32_t*> rows_to_mix_;
 
   std::array<std::uint32_t, 256> colours_{};  // the colour numbers as target pixels
-  std::array<bool, 256> recoloured_{};        // by this call
-  // The same by a number's low four bits, a byte of bits for its high four:
-  // 0 to 7, then 8 to 15.
-  std::array<std::uint8_t, 32> recoloured_set_{};
+  // The colour numbers this call changed, by a number's low four bits, a
+  // byte of bits for its high four: 0 to 7, then 8 to 15.
+  std::array<std::uint8_t, 32> recoloured_{};
+  static constexpr int ByteOf(int number) { return number / 128 * 16 + number % 16; }
+  static constexpr int BitOf(int number) { return number / 16 % 8; }
+  bool Recoloured(std::uint8_t number) const {
+    return recoloured_[ByteOf(number)] >> BitOf(number) & 1;
+  }
   // Source rows scaled across: row y in slot slot_[y] of the pool, with
   // the colours used_[y].
   std::vector<std::uint32_t> pool_;
