@@ -10,7 +10,6 @@ extern "C" {
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "machine/music_player.h"
@@ -31,9 +30,7 @@ struct Chip {
 };
 
 // dlsym on the library's handle finds its own definitions, not this build's.
-Chip LibraryChip() {
-  void* library = dlopen(ADPLUG_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (!library) return {};
+Chip LibraryChip(void* library) {
   return {
       reinterpret_cast<decltype(&OPL3_Reset)>(dlsym(library, "OPL3_Reset")),
       reinterpret_cast<decltype(&OPL3_WriteRegBuffered)>(dlsym(library, "OPL3_WriteRegBuffered")),
@@ -61,34 +58,37 @@ std::vector<std::vector<music_test::RecordingCard::Write>> SongWrites(const std:
 }
 
 TEST(ChipBuild, SoundsAsTheLibrarysOwnCopy) {
-  const Chip library = LibraryChip();
-  ASSERT_TRUE(library.reset && library.write && library.generate) << dlerror();
+  const std::unique_ptr<void, int (*)(void*)> handle(dlopen(ADPLUG_LIBRARY, RTLD_NOW | RTLD_LOCAL),
+                                                     &dlclose);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  const Chip library = LibraryChip(handle.get());
+  ASSERT_TRUE(library.reset && library.write && library.generate);
   ASSERT_NE(reinterpret_cast<void*>(library.generate),
             reinterpret_cast<void*>(&OPL3_GenerateResampled));
-  const Chip ours{&OPL3_Reset, &OPL3_WriteRegBuffered, &OPL3_GenerateResampled};
+  const Chip own{&OPL3_Reset, &OPL3_WriteRegBuffered, &OPL3_GenerateResampled};
 
   for (const std::uint8_t* song : {resources::SongOne, resources::SongTwo}) {
-    auto theirs_chip = std::make_unique<opl3_chip>();
-    auto ours_chip = std::make_unique<opl3_chip>();
-    library.reset(theirs_chip.get(), OplSoundCard::kSampleRate);
-    ours.reset(ours_chip.get(), OplSoundCard::kSampleRate);
+    auto library_chip = std::make_unique<opl3_chip>();
+    auto own_chip = std::make_unique<opl3_chip>();
+    library.reset(library_chip.get(), OplSoundCard::kSampleRate);
+    own.reset(own_chip.get(), OplSoundCard::kSampleRate);
     std::int64_t sample = 0, heard = 0;
     const auto ticks = SongWrites(song, 15);
     for (std::size_t k = 0; k < ticks.size(); ++k) {
       for (const auto& w : ticks[k]) {
-        library.write(theirs_chip.get(), w.reg, w.value);
-        ours.write(ours_chip.get(), w.reg, w.value);
+        library.write(library_chip.get(), w.reg, w.value);
+        own.write(own_chip.get(), w.reg, w.value);
       }
       for (const std::int64_t end = OplSoundCard::SampleAt(Timer::TickTime(k + 2)); sample < end;
            ++sample) {
-        Bit16s theirs[2], mine[2];
-        library.generate(theirs_chip.get(), theirs);
-        ours.generate(ours_chip.get(), mine);
-        ASSERT_TRUE(theirs[0] == mine[0] && theirs[1] == mine[1])
+        Bit16s library_out[2], own_out[2];
+        library.generate(library_chip.get(), library_out);
+        own.generate(own_chip.get(), own_out);
+        ASSERT_TRUE(library_out[0] == own_out[0] && library_out[1] == own_out[1])
             << "song " << (song == resources::SongOne ? "one" : "two") << ", sample " << sample
-            << ": " << mine[0] << " " << mine[1] << " where the library's gives " << theirs[0]
-            << " " << theirs[1];
-        heard += mine[0] != 0;
+            << ": " << own_out[0] << " " << own_out[1] << " where the library's gives "
+            << library_out[0] << " " << library_out[1];
+        heard += own_out[0] != 0;
       }
     }
     EXPECT_GT(heard, sample / 2);
