@@ -67,7 +67,8 @@ bool OplSoundCard::Quiet() const {
                      [](const opl3_slot& slot) { return slot.eg_rout == kEnvelopeFloor; });
 }
 
-// The chip makes two equal channels in its OPL2 mode; one of them is the card.
+// In its OPL2 mode the chip sounds every voice on both outputs, mixed at
+// different points of its cycle and so not quite equal; the first is the card.
 void OplSoundCard::Generate(std::span<std::int16_t> out) {
   for (std::int16_t& sample : out) {
     Bit16s stereo[2];
