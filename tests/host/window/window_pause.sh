@@ -69,7 +69,11 @@ python3 -c "import sys; sys.exit(not 0.9 <= $silence)" ||
 # --volume 0 from the start: the device hears nothing of the music.
 export SDL_DISKAUDIOFILE=quiet.raw
 start --scale 1 --volume 0
-sleep 2
+# Over a second of sound, however long a loaded machine takes to get there.
+for _ in {1..100}; do
+  (($(stat -c %s quiet.raw 2>/dev/null || echo 0) > 2 * 48000)) && break
+  sleep 0.2
+done
 stop
 loudest=$(python3 -c '
 import sys, array
