@@ -1,13 +1,28 @@
 // bbsintro: a bulletin-board intro on an emulated PC, in a window or headless.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "host/headless/headless.h"
+#include "host/option_table.h"
 #include "host/options.h"
 #include "host/window/window.h"
+
+namespace {
+
+// --help and --version: the text on stdout, and a word if it could not go.
+int Print(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "bbsintro: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output, or an encoder that has gone, makes a
@@ -20,13 +35,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const host::Options& options = std::get<host::Options>(parsed);
-  if (options.help) {
-    std::fputs(host::kUsage, stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("bbsintro " BBSINTRO_VERSION);
-    return 0;
-  }
+  if (options.help) return Print(host::Usage());
+  if (options.version) return Print("bbsintro " BBSINTRO_VERSION "\n");
   return options.headless ? host::RunHeadless(options) : host::RunWindow(options);
 }

@@ -43,9 +43,8 @@ struct Options {
   int volume = 100;  // 0..100
 };
 
-// Parses the command line; an error is one line naming what is wrong.
+// Parses the command line, by the options' table; an error is one line
+// naming what is wrong.
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
-
-extern const char kUsage[];
 
 }  // namespace host

@@ -46,8 +46,8 @@ not a 4:3 size                    | --headless --video x.mp4 --video-size 1920x1
 '52' is not a whole number from 0 to 51 for H.264 | --headless --video x.mp4 --video-quality 52
 from 0 to 63 for VP9              | --headless --video x.webm --video-quality 64
 nor a whole number of hertz from 50 to 240 | --headless --video x.mp4 --video-rate 30
-need --video                      | --headless --video-rate 60
---overwrite is for --png          | --headless --overwrite
+needs --video                     | --headless --video-rate 60
+--overwrite needs --png           | --headless --overwrite
 --png needs a directory           | --headless --png
 --png needs a directory           | --headless --png ""
 --wav needs a file name           | --headless --wav
@@ -69,19 +69,24 @@ at most 864000                    | --headless --max-seconds 864001
 '17' is not a whole number        | --scale 17
 '2.5' is not a whole number       | --scale 2.5
 --scale needs a number            | --scale
-are for the window                | --headless --scale 2
-are for the window                | --headless --fullscreen
-are for the window                | --headless --pace exact
-are for the window                | --headless --frame-stats
+is for the window                 | --headless --scale 2
+is for the window                 | --headless --fullscreen
+is for the window                 | --headless --pace exact
+is for the window                 | --headless --frame-stats
 --pace needs exact or display     | --pace
 'fast' is neither exact nor display | --pace fast
-need --headless                   | --keys 1s:space
-need --headless                   | --png out
-need --headless                   | --wav out.wav
-need --headless                   | --max-seconds 5
-need --headless                   | --video out.mp4
-need --headless                   | --dro out.dro
+needs --headless                  | --keys 1s:space
+needs --headless                  | --png out
+needs --headless                  | --wav out.wav
+needs --headless                  | --max-seconds 5
+needs --headless                  | --video out.mp4
+needs --headless                  | --dro out.dro
 unknown option '--bogus'          | --headless --bogus
+--wav is given twice              | --headless --wav a.wav --wav b.wav
+--scale is given twice            | --scale=2 --scale 3
+--loop takes no value             | --loop=1
+'17' is not a whole number        | --scale=17
+--png needs a directory           | --headless --png=
 unknown option 'out'              | --headless out
 '0' is not a number of seconds    | --headless --png out --wav out.wav --max-seconds 0
 unknown key 'nothing'             | --headless --png out --wav out.wav --keys 1s:nothing

@@ -93,7 +93,7 @@ TEST(Options, TheEndTheVolumeAndTheShots) {
       {{"--exit-at-end", "--volume", "0"}, true, false, 0, 0, 0},
       {{"--loop", "--volume", "55", "--shots", "4:3"}, false, true, 55, 1280, 960},
       {{"--shots", "640x480"}, false, false, 100, 640, 480},
-      {{"--shots", "4:3", "--shots", "native"}, false, false, 100, 0, 0},
+      {{"--shots", "NATIVE"}, false, false, 100, 0, 0},
       {{"--headless", "--png", "out", "--shots", "2048X1536"}, false, false, 100, 2048, 1536},
   };
   for (const Case& c : cases) {
@@ -105,6 +105,36 @@ TEST(Options, TheEndTheVolumeAndTheShots) {
     EXPECT_EQ(options->volume, c.volume);
     EXPECT_EQ(options->shot_width, c.shot_width);
     EXPECT_EQ(options->shot_height, c.shot_height);
+  }
+}
+
+// Each option once, as --name value or --name=value, its words in any case.
+TEST(Options, EqualsFormsAndWordsInAnyCase) {
+  struct Case {
+    std::vector<std::string> args;
+    int scale, hertz;
+    bool pace_display;
+    std::string wav;
+  };
+  const Case cases[] = {
+      {{"--scale=3", "--pace=display"}, 3, 0, true, ""},
+      {{"--pace", "DISPLAY", "--scale", "16"}, 16, 0, true, ""},
+      {{"--pace=Exact"}, 0, 0, false, ""},
+      {{"--headless", "--wav=a=b.wav", "--video=x.MP4", "--video-rate=VGA"},
+       0,
+       0,
+       false,
+       "a=b.wav"},
+      {{"--headless", "--video", "x.mkv", "--video-rate=60"}, 0, 60, false, ""},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.args);
+    auto* options = std::get_if<host::Options>(&parsed);
+    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    EXPECT_EQ(options->scale, c.scale) << c.args[0];
+    EXPECT_EQ(options->frames.hertz(), c.hertz) << c.args[0];
+    EXPECT_EQ(options->pace_display, c.pace_display) << c.args[0];
+    EXPECT_EQ(options->wav_path, c.wav) << c.args[0];
   }
 }
 
@@ -166,11 +196,23 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--headless", "--video", "x.mp4", "--video-rate", "30"}, "from 50 to 240"},
       {{"--headless", "--video", "x.mp4", "--video-rate", "241"}, "'241'"},
       {{"--headless", "--video", "x.mp4", "--video-rate", "59.94"}, "'59.94'"},
-      {{"--headless", "--video-size", "640x480"}, "need --video"},
-      {{"--headless", "--video-rate", "60", "--png", "x"}, "need --video"},
-      {{"--headless", "--overwrite", "--wav", "x.wav"}, "--overwrite is for --png"},
+      {{"--headless", "--video-size", "640x480"}, "--video-size needs --video"},
+      {{"--headless", "--video-rate", "60", "--png", "x"}, "--video-rate needs --video"},
+      {{"--headless", "--overwrite", "--wav", "x.wav"}, "--overwrite needs --png"},
       {{"--png", "x", "--overwrite"}, "--headless"},
       {{"--headless", "--keys", "@/nonexistent/keys"}, "/nonexistent/keys: cannot read"},
+      {{"--shots", "4:3", "--shots", "native"}, "--shots is given twice"},
+      {{"--headless", "--wav", "a.wav", "--wav=b.wav"}, "--wav is given twice"},
+      {{"--headless", "--keys", "1s:space", "--keys", "2s:space"}, "--keys is given twice"},
+      {{"--help", "-h"}, "--help is given twice"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--scale="}, "--scale needs a number"},
+      {{"--scale=x"}, "'x' is not a whole number"},
+      {{"--headless", "--png=--wav"}, "not the option '--wav'"},
+      {{"--scale3"}, "unknown option '--scale3'"},
+      {{"--Scale=3"}, "unknown option '--Scale=3'"},
+      {{"--headless", "--video=x.mp4", "--video-rate=VGA2"}, "'VGA2' is neither vga"},
   };
   for (const auto& [args, named] : cases) {
     auto parsed = Parse(args);

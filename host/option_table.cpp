@@ -1,0 +1,295 @@
+#include "host/option_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "host/key_script.h"
+
+namespace host {
+namespace {
+
+using Spec = OptionSpec;
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// WxH at 4:3.
+bool Parse43Size(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  return x != std::string::npos && ParseInt(std::string_view(text).substr(0, x), width) &&
+         ParseInt(std::string_view(text).substr(x + 1), height) && width * 3 == height * 4 &&
+         width >= 160 && width <= 3840;
+}
+
+std::string Quoted(const Spec& spec, const std::string& value) {
+  return std::string(spec.name) + ": '" + value + "'";
+}
+
+template <bool Options::*field>
+std::string Switch(const Spec&, const std::string&, ParsedOptions& parsed) {
+  parsed.options.*field = true;
+  return {};
+}
+
+template <std::string Options::*field>
+std::string Text(const Spec&, const std::string& value, ParsedOptions& parsed) {
+  parsed.options.*field = value;
+  return {};
+}
+
+template <int Options::*field>
+std::string Whole(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  int& number = parsed.options.*field;
+  if (ParseInt(value, number) && number >= spec.min && number <= spec.max) return {};
+  return Quoted(spec, value) + " is not a whole number from " + std::to_string(spec.min) + " to " +
+         std::to_string(spec.max);
+}
+
+std::string Pace(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  const std::string v = Lower(value);
+  if (v != "exact" && v != "display") return Quoted(spec, value) + " is neither exact nor display";
+  parsed.options.pace_display = v == "display";
+  return {};
+}
+
+std::string Shots(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  Options& o = parsed.options;
+  const std::string v = Lower(value);
+  if (v == "native") {
+    o.shot_width = o.shot_height = 0;
+  } else if (v == "4:3") {
+    o.shot_width = 1280, o.shot_height = 960;
+  } else if (!Parse43Size(v, o.shot_width, o.shot_height)) {
+    return Quoted(spec, value) +
+           " is neither native, 4:3 nor a 4:3 size WxH from 160x120 to 3840x2880";
+  }
+  return {};
+}
+
+std::string Keys(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  std::string error;
+  if (!ReadKeyScript(value, parsed.key_script, error)) return std::string(spec.name) + ": " + error;
+  return {};
+}
+
+std::string Video(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  auto format = VideoFormatOf(value);
+  if (!format) return Quoted(spec, value) + " does not end in .mp4, .mkv or .webm";
+  parsed.options.video_path = value;
+  parsed.options.video_format = *format;
+  return {};
+}
+
+std::string VideoSize(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  Options& o = parsed.options;
+  if (Parse43Size(value, o.video_width, o.video_height) && o.video_width % 2 == 0 &&
+      o.video_height % 2 == 0) {
+    return {};
+  }
+  return Quoted(spec, value) + " is not a 4:3 size WxH with even sides from 160x120 to 3840x2880";
+}
+
+std::string VideoQuality(const Spec&, const std::string& value, ParsedOptions& parsed) {
+  parsed.video_quality = value;
+  return {};
+}
+
+std::string VideoRate(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  int hertz = 0;
+  if (Lower(value) == "vga") {
+    parsed.options.frames = FrameClock();
+  } else if (ParseInt(value, hertz) && hertz >= spec.min && hertz <= spec.max) {
+    parsed.options.frames = FrameClock(hertz);
+  } else {
+    return Quoted(spec, value) + " is neither vga nor a whole number of hertz from " +
+           std::to_string(spec.min) + " to " + std::to_string(spec.max);
+  }
+  return {};
+}
+
+std::string MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  double& seconds = parsed.options.max_seconds;
+  auto [end, error] =
+      std::from_chars(value.data(), value.data() + value.size(), seconds, std::chars_format::fixed);
+  if (error == std::errc() && end == value.data() + value.size() && std::isfinite(seconds) &&
+      seconds > 0 && seconds <= spec.max) {
+    return {};
+  }
+  return Quoted(spec, value) + " is not a number of seconds above 0 and at most " +
+         std::to_string(spec.max) + " (ten days)";
+}
+
+using M = OptionMode;
+
+const Spec kTable[] = {
+    {"--scale", "N", "a number", M::kWindow, nullptr, 1, 16,
+     "window size as N times 320 x 240 (default: fit the screen)", Whole<&Options::scale>},
+    {"--fullscreen", nullptr, nullptr, M::kWindow, nullptr, 0, 0,
+     "start in full screen (Alt+Enter toggles)", Switch<&Options::fullscreen>},
+    {"--pace", "exact|display", "exact or display", M::kWindow, nullptr, 0, 0,
+     "exact (default): the show's frames at the VGA's 70.086 Hz; display: one show frame for "
+     "each refresh of the display, so its scrolling is smooth at any refresh rate (the motion "
+     "runs at the display's rate; pauses, fades and music keep time)",
+     Pace},
+    {"--frame-stats", nullptr, nullptr, M::kWindow, nullptr, 0, 0,
+     "at the end, tell on stderr how the show's frames fared: taken late or skipped by the "
+     "show, replaced before the window drew them",
+     Switch<&Options::frame_stats>},
+    {"--volume", "N", "a number", M::kWindow, nullptr, 0, 100,
+     "the sound's volume from 0 to 100 (default 100)", Whole<&Options::volume>},
+    {"--exit-at-end", nullptr, nullptr, M::kWindow, nullptr, 0, 0,
+     "close the window when the show ends; by default its last screen stays until a key, a "
+     "click or a close",
+     Switch<&Options::exit_at_end>},
+    {"--loop", nullptr, nullptr, M::kWindow, nullptr, 0, 0,
+     "play the show again and again, each time from the start, until the window is closed",
+     Switch<&Options::loop>},
+
+    {"--headless", nullptr, nullptr, M::kHeadless, nullptr, 0, 0, "run without a window",
+     Switch<&Options::headless>},
+    {"--keys", "SCRIPT", "a script", M::kHeadless, nullptr, 0, 0,
+     "keys to press: TIME:KEY items separated by commas or lines; TIME as seconds (12.5s) or a "
+     "display frame (f900) from program start; KEY one of space, enter, esc, a-z, 0-9, f1-f12, "
+     "up, down, left, right, ctrl-break, in any case; # starts a comment; --keys @FILE reads "
+     "the script from FILE",
+     Keys},
+    {"--png", "DIR", "a directory", M::kHeadless, nullptr, 0, 0,
+     "write every display frame as DIR/000001.png, ... in order; a DIR that already holds "
+     "frames is refused",
+     Text<&Options::png_dir>},
+    {"--overwrite", nullptr, nullptr, M::kHeadless, "--png", 0, 0,
+     "with --png: remove the frames already in DIR first", Switch<&Options::overwrite>},
+    {"--wav", "FILE", "a file name", M::kHeadless, nullptr, 0, 0,
+     "write the sound as FILE: 16-bit mono PCM at 48 kHz, from program start to its end",
+     Text<&Options::wav_path>},
+    {"--video", "FILE", "a file name", M::kHeadless, nullptr, 0, 0,
+     "write the run as a video through the ffmpeg command, each mode sharply scaled to 4:3; "
+     "FILE.mp4 or FILE.mkv: H.264 and AAC, FILE.webm: VP9 and Opus",
+     Video},
+    {"--video-size", "WxH", "a size, WxH", M::kHeadless, "--video", 0, 0,
+     "the video's size, any 4:3 with even sides (default 1440x1080)", VideoSize},
+    {"--video-quality", "N", "a number", M::kHeadless, "--video", 0, 0,
+     "the encoder's constant rate factor, smaller is better: 0-51 for H.264 (default 27), 0-63 "
+     "for VP9 (default 56)",
+     VideoQuality},
+    {"--video-rate", "60", "a rate", M::kHeadless, "--video", FrameClock::kSlowest, 240,
+     "run the show on a 60 Hz display, one frame each refresh as the window's --pace display "
+     "does, for sites that take at most 60 frames a second (any whole rate from 50 to 240; "
+     "default vga: the VGA's own 70.086); every output follows",
+     VideoRate},
+    {"--dro", "FILE", "a file name", M::kHeadless, nullptr, 0, 0,
+     "write every register write to the sound card, with its time, as a DOSBox Raw OPL capture "
+     "(version 2.0)",
+     Text<&Options::dro_path>},
+    {"--max-seconds", "N", "a number", M::kHeadless, nullptr, 0, 864000,
+     "give up after N emulated seconds (default 600), exit code 3", MaxSeconds},
+
+    {"--shots", "native|4:3|WxH", "native, 4:3 or a 4:3 size WxH", M::kEither, nullptr, 0, 0,
+     "the size of F12's and --png's pictures: native (default) keeps each mode's own, 320 x "
+     "200 or 720 x 400; 4:3 scales every mode sharply to 1280 x 960, WxH to that 4:3 size",
+     Shots},
+
+    {"--help", nullptr, nullptr, M::kGeneral, nullptr, 0, 0, "this text", Switch<&Options::help>},
+    {"--version", nullptr, nullptr, M::kGeneral, nullptr, 0, 0, "the program's version",
+     Switch<&Options::version>},
+};
+
+struct Section {
+  OptionMode mode;
+  const char* heading;
+  const char* after;  // a paragraph after the section's options
+};
+
+const Section kSections[] = {
+    {M::kWindow, "Window:",
+     "Keys: Alt+Enter full screen; F12 saves the frame as bbsintro-DATE-TIME.png here; Alt+P or "
+     "Pause pauses and resumes; Alt+M mutes; Alt+Up and Alt+Down turn the volume up and down. "
+     "None of them reaches the show."},
+    {M::kHeadless,
+     "Headless (no window, no audio device; emulated time, as fast as possible):", nullptr},
+    {M::kEither, "Window and headless:",
+     "No two outputs may name the same file. A file name that starts with -- is given as "
+     "./--name. A run taking more than a second shows its progress on stderr, if a terminal. "
+     "Each option is given at most once, its value after a blank or an = (--scale=3)."},
+    {M::kGeneral, nullptr,
+     "Exit codes: 0 after the credits, 255 after Ctrl+Break or a closed window, 1 on a start-up "
+     "error or a failed output, 2 on a bad option, 3 when a headless run times out. SIGINT and "
+     "SIGTERM end the run as a closed window does."},
+};
+
+constexpr std::size_t kWidth = 80, kColumn = 21;
+
+// Appends text as lines of at most kWidth, each but the first starting at
+// `indent`; the first continues what `out` ends in.
+void Wrap(std::string& out, std::string_view text, std::size_t indent) {
+  std::size_t column = out.size() - (out.rfind('\n') + 1);
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view word = text.substr(0, blank);
+    text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    if (!first && column + 1 + word.size() > kWidth) {
+      out += '\n' + std::string(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    first = false;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() {
+  return kTable;
+}
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const Spec& spec : kTable) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string Usage() {
+  std::string out =
+      "usage: bbsintro [options]\n"
+      "Plays the intro in a window; a key leaves each scene, Ctrl+Break quits.\n";
+  for (const Section& section : kSections) {
+    out += '\n';
+    if (section.heading) out += std::string(section.heading) + '\n';
+    for (const Spec& spec : kTable) {
+      if (spec.mode != section.mode) continue;
+      std::string left = std::string("  ") + spec.name;
+      if (spec.value) left += std::string(" ") + spec.value;
+      out += left;
+      if (left.size() + 1 < kColumn) {
+        out += std::string(kColumn - left.size(), ' ');
+      } else {
+        out += '\n' + std::string(kColumn, ' ');
+      }
+      Wrap(out, spec.help, kColumn);
+    }
+    if (section.after) {
+      out += "\n  ";
+      Wrap(out, section.after, 2);
+    }
+  }
+  return out;
+}
+
+}  // namespace host
