@@ -82,6 +82,35 @@ TEST(FrameRenderer, NinthDotRepeatsTheEighthOnlyForLineCharacters) {
   for (int y = 0; y < 16; ++y) EXPECT_EQ(At(image, 26, y), kBlack);
 }
 
+TEST(FrameRenderer, NinthDotRepeatsTheEighthFromC0ToDf) {
+  // The ends of the line-drawing range and the glyphs just outside it, in
+  // yellow on blue, so that a ninth dot in the wrong colour shows too.
+  struct Case {
+    std::uint8_t glyph;
+    bool repeats;
+  };
+  constexpr Case kCases[] = {{0xBF, false}, {0xC0, true}, {0xDF, true}, {0xE0, false}};
+  constexpr std::array<int, 3> kYellow{0xFF, 0xFF, 0x55}, kBlue{0x00, 0x00, 0xAA};
+  Frame f = TextFrame();
+  for (int column = 0; column < 4; ++column) Put(f, 0, column, kCases[column].glyph, 0x1E);
+  RgbImage image;
+  host::RenderFrame(f, image);
+  for (int column = 0; column < 4; ++column) {
+    const Case& c = kCases[column];
+    int joined = 0;
+    for (int y = 0; y < 16; ++y) {
+      const auto eighth = At(image, column * 9 + 7, y);
+      const auto ninth = At(image, column * 9 + 8, y);
+      EXPECT_EQ(ninth, c.repeats && eighth == kYellow ? kYellow : kBlue)
+          << "glyph " << std::hex << int{c.glyph} << std::dec << ", line " << y;
+      joined += eighth == kYellow;
+    }
+    if (c.repeats) {
+      EXPECT_GT(joined, 0) << "the glyph shows nothing to repeat";
+    }
+  }
+}
+
 TEST(FrameRenderer, StartAddressAndPresetRowScanPickTheFirstLineShown) {
   Frame f = TextFrame();
   Put(f, 31, 0, 0xDB, 0x0F);  // row 31, the first cell
