@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +66,63 @@ TEST(YuvPicture, ConvertsOnlyTheChangedRowsAndAveragesChroma) {
   small.Update(two.data(), {&both, 1});
   EXPECT_EQ(At(small, 2, 2, 0, 0).cb, (102 + 240 + 1) / 2);
   EXPECT_EQ(At(small, 2, 2, 0, 0).cr, (240 + 118 + 1) / 2);
+}
+
+// A picture converted band by band, the bands' first and last rows odd or
+// even, is the picture converted whole: a row pair that a band enters
+// or leaves halfway gets its chroma again, or moving things trail a fringe.
+TEST(YuvPicture, BandsOfChangedRowsConvertAsTheWholePicture) {
+  const int width = 6, height = 10;
+  using Band = host::SharpScaler::Band;
+  struct Case {
+    const char* what;
+    std::vector<Band> bands;
+  };
+  const Case cases[] = {
+      {"even to odd", {{2, 4, 0, width}}},
+      {"odd to odd", {{3, 6, 0, width}}},
+      {"even to even", {{2, 5, 0, width}}},
+      {"odd to even", {{1, 5, 0, width}}},
+      {"one odd row", {{5, 6, 0, width}}},
+      {"one even row", {{4, 5, 0, width}}},
+      {"the last row", {{9, 10, 0, width}}},
+      {"the first row", {{0, 1, 0, width}}},
+      {"two bands", {{1, 2, 0, width}, {4, 7, 0, width}}},
+      {"a band narrower than the picture", {{3, 8, 2, 4}}},
+  };
+  // Colours unlike each other, from a seed.
+  auto paint = [&](std::vector<std::uint32_t>& pixels, int y, int left, int right,
+                   std::uint32_t seed) {
+    for (int x = left; x < right; ++x) {
+      seed = seed * 1103515245 + 12345;
+      pixels[y * width + x] = seed >> 8 & 0xFFFFFF;
+    }
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> pixels(width * height);
+    for (int y = 0; y < height; ++y) paint(pixels, y, 0, width, 7 + y);
+    host::YuvPicture picture(width, height);
+    const Band all{0, height, 0, width};
+    picture.Update(pixels.data(), {&all, 1});
+    for (const Band& band : c.bands) {
+      for (int y = band.first; y < band.end; ++y) paint(pixels, y, band.left, band.right, 1000 + y);
+    }
+    picture.Update(pixels.data(), c.bands);
+
+    host::YuvPicture whole(width, height);
+    whole.Update(pixels.data(), {&all, 1});
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Sample got = At(picture, width, height, x, y);
+        const Sample expected = At(whole, width, height, x, y);
+        const std::string where =
+            std::string(c.what) + ": pixel " + std::to_string(x) + ", " + std::to_string(y);
+        EXPECT_EQ(got.y, expected.y) << where;
+        EXPECT_EQ(got.cb, expected.cb) << where;
+        EXPECT_EQ(got.cr, expected.cr) << where;
+      }
+    }
+  }
 }
 
 }  // namespace
