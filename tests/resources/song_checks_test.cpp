@@ -9,7 +9,7 @@
 
 #include "machine/hsc_module.h"
 #include "resources/checks.h"
-#include "tests/music/module_builder.h"
+#include "tests/machine/music/module_builder.h"
 #include "tests/resources/all_problems.h"
 
 namespace resources {

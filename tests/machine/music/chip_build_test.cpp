@@ -16,7 +16,7 @@ extern "C" {
 #include "machine/opl_sound_card.h"
 #include "machine/pc.h"
 #include "resources/resources.h"
-#include "tests/music/recording_card.h"
+#include "tests/machine/music/recording_card.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "machine/fading_opl.h"
 #include "machine/music_player.h"
-#include "tests/music/module_builder.h"
-#include "tests/music/recording_card.h"
+#include "tests/machine/music/module_builder.h"
+#include "tests/machine/music/recording_card.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

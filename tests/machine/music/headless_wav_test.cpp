@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/display_timing.h"
-#include "tests/music/sample_recorder.h"
+#include "tests/machine/music/sample_recorder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "machine/opl_sound_card.h"
 #include "show/show_sequence.h"
-#include "tests/music/module_builder.h"
-#include "tests/music/recording_card.h"
-#include "tests/music/sample_recorder.h"
+#include "tests/machine/music/module_builder.h"
+#include "tests/machine/music/recording_card.h"
+#include "tests/machine/music/sample_recorder.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "machine/music_player.h"
 #include "resources/resources.h"
-#include "tests/music/module_builder.h"
-#include "tests/music/recording_card.h"
+#include "tests/machine/music/module_builder.h"
+#include "tests/machine/music/recording_card.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {
