@@ -223,8 +223,8 @@ const Section kSections[] = {
      "Each option is given at most once, its value after a blank or an = (--scale=3)."},
     {M::kGeneral, nullptr,
      "Exit codes: 0 after the credits, 255 after Ctrl+Break or a closed window, 1 on a start-up "
-     "error or a failed output, 2 on a bad option, 3 when a headless run times out. SIGINT and "
-     "SIGTERM end the run as a closed window does."},
+     "error or a failed output, 2 on a bad option, 3 when a headless run times out. SIGINT, "
+     "SIGTERM and SIGHUP end the run as a closed window does."},
 };
 
 constexpr std::size_t kWidth = 80, kColumn = 21;

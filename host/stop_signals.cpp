@@ -6,6 +6,9 @@ StopSignals::StopSignals() {
   sigemptyset(&signals_);
   sigaddset(&signals_, SIGINT);
   sigaddset(&signals_, SIGTERM);
+  // A closed terminal or a dropped connection: the user has gone, and the
+  // run ends as a closed window does, leaving no half-written file.
+  sigaddset(&signals_, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals_, &previous_mask_);
   waiter_ = std::thread([this] {
     int signal = 0;

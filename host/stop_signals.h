@@ -10,10 +10,10 @@
 
 namespace host {
 
-// Turns SIGINT and SIGTERM into a call of the stop action, on a thread of its
+// Turns SIGINT, SIGTERM and SIGHUP into a call of the stop action, on a thread of its
 // own, as a closed window would end the run; the machine's power switch takes
 // locks and cannot be pressed from a signal handler. Construct it before any
-// other thread starts, so that every thread leaves both signals to it.
+// other thread starts, so that every thread leaves the signals to it.
 class StopSignals {
  public:
   StopSignals();

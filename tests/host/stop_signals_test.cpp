@@ -1,4 +1,4 @@
-// Ending a run by SIGINT and SIGTERM.
+// Ending a run by SIGINT, SIGTERM and SIGHUP.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-TEST(StopSignals, SigtermAndSigintCallTheStopActionOnAThreadOfTheirOwn) {
-  for (int signal : {SIGTERM, SIGINT}) {
+TEST(StopSignals, EachStopSignalCallsTheStopActionOnAThreadOfItsOwn) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     std::atomic<int> stops{0};
     {
       host::StopSignals stop_signals;

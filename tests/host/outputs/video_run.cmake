@@ -73,11 +73,16 @@ if(NOT rc EQUAL 1 OR NOT err MATCHES "/proc/nowhere/x.mp4")
   message(FATAL_ERROR "an unwritable file: exit code ${rc}: ${err}")
 endif()
 
-# SIGTERM ends an encode like a closed window, and leaves nothing.
-execute_process(COMMAND timeout --preserve-status -s TERM 1
-                        ${BBSINTRO} --headless --keys 20s:space,40s:space --video ${OUT}/cut.mp4
-                RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 255)
-  message(FATAL_ERROR "SIGTERM during an encode gave exit code ${rc}: ${err}")
-endif()
-expect_no_video(${OUT}/cut.mp4)
+# SIGTERM, and SIGHUP from a closed terminal, end an encode like a closed
+# window, and leave nothing.
+foreach(signal TERM HUP)
+  execute_process(COMMAND timeout --preserve-status -s ${signal} 1
+                          ${BBSINTRO} --headless --keys 20s:space,40s:space
+                          --video ${OUT}/cut.mp4 --wav ${OUT}/cut.wav
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 255)
+    message(FATAL_ERROR "SIG${signal} during an encode gave exit code ${rc}: ${err}")
+  endif()
+  expect_no_video(${OUT}/cut.mp4)
+  expect_no_video(${OUT}/cut.wav)
+endforeach()
