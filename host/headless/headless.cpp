@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "host/display/text_screen_dump.h"
 #include "host/failure.h"
@@ -29,6 +30,7 @@ class SampleFanOut final : public machine::SampleSink {
   void Add(machine::SampleSink* sink) {
     if (sink) sinks_.push_back(sink);
   }
+  void Remove(machine::SampleSink* sink) { std::erase(sinks_, sink); }
   void OnSamples(std::span<const std::int16_t> samples) override {
     for (machine::SampleSink* sink : sinks_) sink->OnSamples(samples);
   }
@@ -122,9 +124,17 @@ int RunHeadless(const Options& options) {
 
   std::vector<std::string> errors;
   if (pngs) errors.push_back(pngs->Finish());
-  if (card) card->RenderUntil(video ? video->PictureEnd() : pc.clock().Now());
-  if (wav) errors.push_back(wav->Finish());
-  if (video) errors.push_back(video->Finish());
+  // The WAV ends where the run does, with or without a video; the video's
+  // last picture lasts its whole frame, and the sound goes on under it.
+  if (card) card->RenderUntil(pc.clock().Now());
+  if (wav) {
+    errors.push_back(wav->Finish());
+    samples.Remove(wav.get());
+  }
+  if (video) {
+    card->RenderUntil(video->PictureEnd());
+    errors.push_back(video->Finish());
+  }
   if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
   bool failed = false;
   for (const std::string& e : errors) {

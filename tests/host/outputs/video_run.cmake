@@ -39,6 +39,40 @@ foreach(seconds ${video_seconds} ${sound_seconds})
   endif()
 endforeach()
 
+# Every output of a run is the same run: a video made alongside changes
+# neither the WAV nor the frames by a byte.
+foreach(run alone with_video)
+  set(video_option)
+  if(run STREQUAL with_video)
+    set(video_option --video ${OUT}/alongside.mp4)
+  endif()
+  execute_process(COMMAND ${BBSINTRO} --headless --keys 1s:space,2.5s:ctrl-break
+                          --png ${OUT}/${run} --wav ${OUT}/${run}.wav ${video_option}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 255)
+    message(FATAL_ERROR "the run ${run} gave exit code ${rc}: ${err}")
+  endif()
+  file(SHA256 ${OUT}/${run}.wav wav_${run})
+  file(GLOB frames_${run} RELATIVE ${OUT}/${run} ${OUT}/${run}/*.png)
+endforeach()
+if(NOT wav_alone STREQUAL wav_with_video)
+  file(SIZE ${OUT}/alone.wav alone)
+  file(SIZE ${OUT}/with_video.wav with_video)
+  message(FATAL_ERROR "--video changed the WAV: ${alone} bytes alone, ${with_video} with it")
+endif()
+list(LENGTH frames_alone alone)
+list(LENGTH frames_with_video with_video)
+if(NOT frames_alone STREQUAL frames_with_video)
+  message(FATAL_ERROR "--video changed the frames: ${alone} alone, ${with_video} with it")
+endif()
+foreach(frame ${frames_alone})
+  file(SHA256 ${OUT}/alone/${frame} alone)
+  file(SHA256 ${OUT}/with_video/${frame} with_video)
+  if(NOT alone STREQUAL with_video)
+    message(FATAL_ERROR "--video changed frame ${frame}")
+  endif()
+endforeach()
+
 # No ffmpeg on PATH: told before the show starts.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${OUT}/empty
                         ${BBSINTRO} --headless --keys 1s:space --video ${OUT}/none.mp4
