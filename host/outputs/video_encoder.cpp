@@ -62,7 +62,8 @@ std::vector<std::string> FfmpegCommand(const std::string& output, const VideoSet
     }
   }
   command.insert(command.end(), codecs.begin(), codecs.end());
-  command.push_back(output);
+  // As a file, whatever the name: "-x.mp4" would be an option, "pipe:a.mp4" a protocol.
+  command.push_back("file:" + output);
   return command;
 }
 

@@ -1,6 +1,6 @@
 #!/bin/bash
 # --video's choices as a user makes them: the container by the extension,
-# the size, the quality, and a 60 Hz display clock on which the big scroller
+# file names the encoder would read as an option or a protocol, the size, the quality, and a 60 Hz display clock on which the big scroller
 # moves the same two pixels from every frame to the next.
 # Usage: video_choices.sh BBSINTRO WORKDIR
 set -u
@@ -13,7 +13,7 @@ fail() {
 }
 probe() {
   ffprobe -v error -show_entries format=format_name:stream=codec_name,width,height,r_frame_rate \
-    -of csv=p=0 "$1" | paste -sd ' '
+    -of csv=p=0 "file:$1" | paste -sd ' '
 }
 
 # Each case: the streams and container ffprobe must find, as a pattern | the
@@ -34,6 +34,8 @@ h264,640,480,125875/1796 aac,0/0 "mov,mp4,*"          | --video a.mp4 --video-si
 h264,320,240,23549/336 aac,0/0 "matroska,webm"        | --video b.MKV --video-size 320x240
 vp9,320,240,23549/336 opus,0/0 "matroska,webm"        | --video c.webm --video-size 320x240
 h264,1440,1080,60/1 aac,0/0 "mov,mp4,*"               | --video d.mp4 --video-rate 60
+h264,320,240,125875/1796 aac,0/0 "mov,mp4,*"          | --video -x.mp4 --video-size 320x240
+h264,320,240,23549/336 aac,0/0 "matroska,webm"        | --video "pipe:odd.mkv" --video-size 320x240
 CASES
 
 # A lower quality number is a larger file.
