@@ -1,12 +1,30 @@
-# Removes every file listed in MANIFEST, the list the last install wrote.
+# Removes every file listed in MANIFEST, the list the last install wrote,
+# under the DESTDIR that install staged them in (which the list leaves out),
+# and tells what it removed.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build directory")
 endif()
+set(destdir "")
+if(EXISTS "${DESTDIR_FILE}")
+  file(READ "${DESTDIR_FILE}" destdir)
+endif()
 file(STRINGS "${MANIFEST}" installed)
+set(removed 0)
+set(gone 0)
 foreach(file ${installed})
+  set(file "${destdir}${file}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
+    math(EXPR removed "${removed} + 1")
+  else()
+    message(STATUS "Already gone: ${file}")
+    math(EXPR gone "${gone} + 1")
   endif()
 endforeach()
-file(REMOVE "${MANIFEST}")
+if(destdir)
+  set(destdir " under DESTDIR ${destdir}")
+endif()
+message(NOTICE "Removed ${removed} files the last install put in place${destdir}; ${gone} were "
+               "already gone")
+file(REMOVE "${MANIFEST}" "${DESTDIR_FILE}")

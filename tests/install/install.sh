@@ -95,5 +95,17 @@ cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
 left=$(find "$prefix" -type f)
 [[ -z $left ]] || fail "uninstall left $left"
 
+# Staged for a package (DESTDIR), then uninstalled: the staged files go, and
+# the uninstall says how many and from where.
+stage=$work/stage
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; exit 1; }
+[[ -x $stage/usr/bin/bbsintro ]] || fail "the DESTDIR install put no program in $stage/usr/bin"
+out=$(cmake --build "$build" --target uninstall 2>&1) || fail "the uninstall target failed: $out"
+left=$(find "$stage" -type f)
+[[ -z $left ]] || fail "uninstall after a DESTDIR install left $left"
+[[ $out == *"Removed ${#expected[@]} files the last install put in place under DESTDIR $stage"* ]] ||
+  fail "the uninstall after a DESTDIR install said: $out"
+
 echo "$failures failures"
 ((failures == 0))
