@@ -33,7 +33,8 @@ async function startLive(width = 1280, height = 720) {
 
 describe('the site', () => {
   test('is a page, one module and its wasm, together under 350 KB, and fetches nothing else', async () => {
-    assert.deepEqual(readdirSync(sitePath).sort(), ['bbsintro.js', 'bbsintro.wasm', 'index.html']);
+    assert.deepEqual(readdirSync(sitePath).sort(), ['bbsintro.js', 'bbsintro.wasm', 'icon.svg', 'index.html',
+                                                    'manifest.webmanifest', 'preview.png']);
     const size = statSync(join(sitePath, 'bbsintro.js')).size + statSync(join(sitePath, 'bbsintro.wasm')).size;
     assert.ok(size < 350_000, `${size} bytes`);
     const page = await browser.newPage();
@@ -42,8 +43,10 @@ describe('the site', () => {
     await page.goto(server.url);
     await waitForStatus(page, 's => s.state === "start"');
     await page.close();
-    const names = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:'));
-    assert.deepEqual(names.sort(), ['', 'bbsintro.js', 'bbsintro.wasm'].map((n) => server.url + n));
+    const names = new Set(requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:')));
+    // The icon and the manifest the browser may fetch when it likes.
+    for (const name of ['icon.svg', 'manifest.webmanifest']) names.delete(server.url + name);
+    assert.deepEqual([...names].sort(), ['', 'bbsintro.js', 'bbsintro.wasm'].map((n) => server.url + n));
   });
 
   test('shows its start screen, and a key starts the show', async (t) => {

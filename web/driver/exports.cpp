@@ -85,9 +85,12 @@ EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
   return live ? live->frames().TakeNew() : nullptr;
 }
 
-// A prompt screen with `text`'s lines, before any show; `number` counts the
-// display's frames for the cursor's blinking.
+// A prompt screen with `text`'s lines, before a show or after one has ended
+// (which it puts away); `number` counts the display's frames for the
+// cursor's blinking.
 EMSCRIPTEN_KEEPALIVE void bbs_prompt(const char* text, double number) {
+  live.reset();
+  emulated.reset();
   std::vector<std::string_view> lines;
   for (std::string_view rest = text;;) {
     const std::size_t end = rest.find('\n');

@@ -2,7 +2,8 @@
 // The page around the module: a start screen, then the show in real time with
 // its sound; or, with ?keys=SCRIPT, a headless key script on the emulated
 // clock, frame by frame (&stop=N holds at frame N, &record hashes every frame
-// and the sound). window.bbsintro tells how the page is doing.
+// and the sound, &rows compares every frame's canvas with a whole redraw).
+// window.bbsintro tells how the page is doing.
 
 const kSampleRate = 48000;
 // Sound made ahead of what the speaker has played (85 ms): enough that a
@@ -11,7 +12,20 @@ const kSampleRate = 48000;
 const kLeadSamples = 4096;
 const kMostLeadSamples = 9600;
 
-const kStartPrompt = 'C:\\>INTRO\n\nPress any key or click to start';
+const kStartPrompt = 'C:\\>INTRO\n\nPress any key, click or tap to start';
+const kBreakPrompt = 'C:\\>INTRO\n^C\n\nC:\\>';
+
+// The window's sound controls: volume 0 to 100 in steps of 10, its note on
+// screen for 1.5 s.
+const kMaxVolume = 100;
+const kVolumeStep = 10;
+const kVolumeNoteMs = 1500;
+// How long the sound device may take to come up before the show starts
+// without it, and how long the page then says so.
+const kSoundWaitMs = 1500;
+const kNoSoundNoteMs = 4000;
+// How long the controls stay over the picture after the pointer moved.
+const kControlsShownMs = 3000;
 
 // The speaker, in the audio thread: plays the samples the page sends and
 // tells it every few blocks how far it got, which is what moves the show's
@@ -129,6 +143,25 @@ class View {
     const pixels = new Uint8ClampedArray(this.module.HEAPU8.buffer, rgba, width * height * 4);
     this.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
   }
+
+  // How many of the canvas's rows differ from a whole redraw of the frame
+  // it shows: rows a change left behind.
+  staleRows() {
+    const at = this.module._bbs_scaled(this.canvas.width, this.canvas.height, 1);
+    const [width, height, , , rgba] = this.module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
+    const whole = new Uint32Array(this.module.HEAPU8.buffer, rgba, width * height);
+    const shown = new Uint32Array(this.context.getImageData(0, 0, width, height).data.buffer);
+    let stale = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = y * width, end = x + width; x < end; ++x) {
+        if (whole[x] !== shown[x]) {
+          ++stale;
+          break;
+        }
+      }
+    }
+    return stale;
+  }
 }
 
 // How often the display refreshes, from the times of its last refreshes.
@@ -162,21 +195,115 @@ function toggleFullscreen() {
   }
 }
 
+// The page's buttons: outside the picture where the page has room for them
+// (below it, or beside it in a column); where it has not, over it only for a
+// while after the pointer moved or a finger touched, and whenever the show
+// does not play.
+class Controls {
+  constructor(bar, screen, status) {
+    this.bar = bar;
+    this.screen = screen;
+    this.status = status;
+    this.over = false;
+    this.until = 0;
+    this.timer = 0;
+    new ResizeObserver(() => this.place()).observe(document.documentElement);
+    const reveal = () => this.reveal();
+    window.addEventListener('pointermove', reveal);
+    window.addEventListener('pointerdown', reveal);
+    bar.addEventListener('focusin', reveal);
+    this.place();
+  }
+
+  // Where the bar goes, again each time its buttons change: the first
+  // layout that leaves the picture clear.
+  place() {
+    const clear = () => {
+      const a = this.bar.getBoundingClientRect(), b = this.screen.getBoundingClientRect();
+      return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    };
+    this.bar.classList.remove('side');
+    this.over = !clear();
+    if (this.over) {
+      this.bar.classList.add('side');
+      this.over = !clear();
+      if (this.over) this.bar.classList.remove('side');
+    }
+    this.update();
+  }
+
+  reveal() {
+    this.until = performance.now() + kControlsShownMs;
+    this.update();
+  }
+
+  update() {
+    clearTimeout(this.timer);
+    const left = this.until - performance.now();
+    const playing = this.status.state === 'running' && !this.status.paused;
+    const away = this.over && playing && left <= 0 && !this.bar.contains(document.activeElement);
+    this.bar.classList.toggle('away', away);
+    this.status.controls = away ? 'hidden' : this.over ? 'over' : 'outside';
+    if (this.over && left > 0) this.timer = setTimeout(() => this.update(), left + 10);
+  }
+}
+
+// What the note over the picture says of the volume: a bar of ten cells and
+// the number, as the window says it.
+function volumeText(muted, volume) {
+  if (muted) return 'SOUND MUTED';
+  let cells = '';
+  for (let cell = 1; cell <= 10; ++cell) {
+    cells += volume >= cell * 10 ? '\u2588' : volume > (cell - 1) * 10 ? '\u258c' : '\u2591';
+  }
+  return 'VOLUME ' + cells + String(volume).padStart(4);
+}
+
+// The gain the window gives a volume: cubed, so that the steps sound even;
+// 1 at full volume, in 1/65536.
+function volumeGain(muted, volume) {
+  if (muted) return 0;
+  const share = volume / kMaxVolume;
+  return volume === kMaxVolume ? 65536 : Math.floor(share * share * share * 65536);
+}
+
+// A promise that rejects if `promise` has not settled within `ms`.
+function within(promise, ms, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function runPage() {
   const $ = (id) => document.getElementById(id);
-  const buttons = { stop: $('break'), again: $('again'), full: $('full') };
+  const buttons = {
+    stop: $('break'), again: $('again'), full: $('full'), pause: $('pause'), mute: $('mute'),
+    quieter: $('quieter'), louder: $('louder'),
+  };
   const status = {
     state: 'loading', frame: 0, framesDrawn: 0, code: null, firstFrameAt: null,
-    width: 0, height: 0, audio: { rate: 0, made: 0, played: 0, underruns: 0, peak: 0 },
+    width: 0, height: 0, audio: { rate: 0, made: 0, sent: 0, played: 0, underruns: 0, peak: 0 },
+    sound: 'waiting', paused: false, muted: false, volume: kMaxVolume, note: '', controls: 'outside',
   };
   window.bbsintro = status;
 
-  const module = await createBbsintro();
+  let module;
+  try {
+    module = await createBbsintro();
+  } catch (error) {
+    console.error('bbsintro: ' + error);
+    bbsintroFailed('bbsintro.wasm');
+    return;
+  }
+  $('message').hidden = true;
   const view = new View(module, $('picture'));
   // The latest frame at its own size, for a look at its pixels.
   status.frameCanvas = view.frame;
   const refresh = new RefreshMeter();
   const params = new URLSearchParams(location.search);
+  const controls = new Controls($('bar'), $('screen'), status);
 
   // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's.
   const prompt = (text) => {
@@ -193,19 +320,24 @@ async function runPage() {
     status.framesDrawn++;
     if (status.firstFrameAt === null) status.firstFrameAt = performance.now();
   };
+  const blurred = (action) => (e) => {
+    e.currentTarget.blur();
+    e.stopPropagation();
+    action();
+  };
 
-  buttons.full.addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullscreen(); });
-  buttons.stop.addEventListener('click', (e) => { e.currentTarget.blur(); module._bbs_ctrl_break(); });
+  buttons.full.addEventListener('click', blurred(toggleFullscreen));
   const ended = (code) => {
     status.code = code;
     status.state = 'ended';
-    buttons.stop.hidden = true;
+    for (const button of [buttons.stop, buttons.pause]) button.hidden = true;
     buttons.again.hidden = false;
+    controls.place();
   };
 
   if (params.has('keys')) {
     view.keepFrame = true;
-    runEmulated(module, params, status, draw, ended, prompt);
+    runEmulated(module, params, status, draw, ended, prompt, view);
     return;
   }
 
@@ -214,38 +346,107 @@ async function runPage() {
   // Samples made when the show started: without a speaker, the wall clock
   // makes them from there.
   let madeAtStart = 0;
+  // While paused: when the pause began. The wall clock the show is handed
+  // leaves the pauses out.
+  let pausedAt = null;
+  // After a break the page is back at the DOS prompt.
+  let broken = false;
+  let noteUntil = 0, noteTimer = 0;
+
+  const showNote = () => {
+    clearTimeout(noteTimer);
+    const left = noteUntil - performance.now();
+    const text = left > 0 ? volumeText(status.muted, status.volume) : status.paused ? 'PAUSED' : '';
+    $('note').textContent = status.note = text;
+    $('note').hidden = !text;
+    if (left > 0) noteTimer = setTimeout(showNote, left + 10);
+  };
+  const showVolume = () => {
+    noteUntil = performance.now() + kVolumeNoteMs;
+    buttons.mute.setAttribute('aria-pressed', String(status.muted));
+    buttons.mute.textContent = status.muted ? 'Unmute' : 'Mute';
+    showNote();
+  };
+  const toggleMute = () => {
+    status.muted = !status.muted;
+    showVolume();
+  };
+  const changeVolume = (step) => {
+    status.volume = Math.max(0, Math.min(kMaxVolume, status.volume + step));
+    status.muted = false;
+    showVolume();
+  };
+  const setPaused = (paused) => {
+    if (paused === status.paused || (paused && !live)) return;
+    status.paused = paused;
+    if (paused) {
+      pausedAt = performance.now();
+    } else {
+      start += performance.now() - pausedAt;
+      pausedAt = null;
+    }
+    buttons.pause.setAttribute('aria-pressed', String(paused));
+    buttons.pause.textContent = paused ? 'Resume' : 'Pause';
+    showNote();
+    controls.update();
+  };
+  const ctrlBreak = () => {
+    // A break is for a show that runs.
+    setPaused(false);
+    module._bbs_ctrl_break();
+  };
+  const showKey = (code, key, shift, ctrl) => {
+    // A show standing still takes no keys.
+    if (status.paused) return;
+    return withString(module, code, (c) => withString(module, key, (k) =>
+      module._bbs_page_key(c, k, shift ? 1 : 0, ctrl ? 1 : 0)));
+  };
+
   const resume = () => {
     const wake = module.bbsResume;
     module.bbsResume = null;
     if (wake) wake();
   };
   const pump = () => {
-    if (live && module._bbs_live_advance(performance.now() - start)) resume();
+    if (live && !status.paused && module._bbs_live_advance(performance.now() - start)) resume();
   };
   const makeSound = (count) => {
     const at = module._bbs_live_sound(count) >> 1;
     status.audio.made += count;
-    return module.HEAP16.subarray(at, at + count);
+    // No show (the last one was put away): silence.
+    return at ? module.HEAP16.subarray(at, at + count) : new Int16Array(count);
   };
   let lead = kLeadSamples, underruns = 0;
+  // Keeps the speaker `lead` samples ahead of what it played: the show's
+  // sound at the volume, or silence while paused, when the show's sound and
+  // its timer stand still.
   const feed = (played) => {
     if (status.audio.underruns > underruns) {
       underruns = status.audio.underruns;
       lead = Math.min(kMostLeadSamples, lead + 1024);
     }
-    const count = played + lead - status.audio.made;
+    const count = played + lead - status.audio.sent;
     if (count < 128) return;
-    const samples = makeSound(count);
     const floats = new Float32Array(count);
-    for (let i = 0; i < count; ++i) floats[i] = samples[i] / 32768;
+    if (!status.paused) {
+      const samples = makeSound(count);
+      const gain = volumeGain(status.muted, status.volume);
+      if (gain === 65536) {
+        for (let i = 0; i < count; ++i) floats[i] = samples[i] / 32768;
+      } else {
+        for (let i = 0; i < count; ++i) floats[i] = ((samples[i] * gain) >> 16) / 32768;
+      }
+    }
+    status.audio.sent += count;
     speaker.port.postMessage(floats, [floats.buffer]);
   };
   const onFrame = (time) => {
     requestAnimationFrame(onFrame);
     refresh.note(time);
     if (status.state === 'start') prompt(kStartPrompt);
+    if (broken) prompt(kBreakPrompt);
     if (!live && status.state !== 'ended') return;
-    if (live) {
+    if (live && !status.paused) {
       module._bbs_live_follow_display(time - start, refresh.period);
       // Without a speaker the wall clock moves the timer.
       if (!speaker) {
@@ -254,49 +455,87 @@ async function runPage() {
       }
       pump();
     }
+    if (broken) return;
     const at = module._bbs_live_frame();
     if (at) draw(at);
   };
   requestAnimationFrame(onFrame);
 
+  const noSound = (why) => {
+    console.warn('bbsintro: no sound (' + why + '); the show runs without it');
+    status.sound = 'none';
+    for (const button of [buttons.mute, buttons.quieter, buttons.louder]) button.hidden = true;
+    $('note').textContent = status.note = 'NO SOUND DEVICE';
+    $('note').hidden = false;
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(showNote, kNoSoundNoteMs);
+  };
   const openSpeaker = async () => {
+    let context = null, node = null;
     try {
-      audio = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
+      context = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
       const url = URL.createObjectURL(new Blob([kSpeaker], { type: 'text/javascript' }));
-      await audio.audioWorklet.addModule(url);
+      // Without a sound device some browsers never answer: the show then
+      // starts silent, soon.
+      await within(context.audioWorklet.addModule(url), kSoundWaitMs, 'the audio worklet');
       URL.revokeObjectURL(url);
-      speaker = new AudioWorkletNode(audio, 'bbsintro-speaker',
-                                     { numberOfInputs: 0, outputChannelCount: [1] });
-      speaker.connect(audio.destination);
-      speaker.port.onmessage = (e) => {
+      node = new AudioWorkletNode(context, 'bbsintro-speaker',
+                                  { numberOfInputs: 0, outputChannelCount: [1] });
+      node.connect(context.destination);
+      node.port.onmessage = (e) => {
+        if (node !== speaker) return;
         status.audio.played = e.data.played;
         status.audio.underruns = e.data.underruns;
         status.audio.peak = e.data.peak;
         if (started) feed(e.data.played);
         pump();
       };
+      await within(context.resume(), kSoundWaitMs, 'the sound device');
+      if (context.state !== 'running') throw new Error(`the sound is ${context.state}`);
+      audio = context;
+      speaker = node;
       status.audio.rate = audio.sampleRate;
-      await audio.resume();
+      status.sound = 'on';
+      for (const button of [buttons.mute, buttons.quieter, buttons.louder]) button.hidden = false;
+      controls.place();
     } catch (error) {
-      console.warn('bbsintro: no sound (' + error + '); the show runs without it');
-      speaker = null;
+      if (node) node.disconnect();
+      if (context) context.close().catch(() => {});
+      noSound(error);
     }
   };
 
   const startShow = () => {
     buttons.again.hidden = true;
-    buttons.stop.hidden = false;
+    buttons.stop.hidden = buttons.pause.hidden = false;
     status.state = 'running';
     status.code = null;
+    broken = false;
+    view.whole = true;
     madeAtStart = status.audio.made;
-    module.bbsOnEnd = (code) => { live = false; ended(code); };
+    module.bbsOnEnd = (code) => {
+      live = false;
+      // Ctrl+Break: back at the DOS prompt, in its own colours.
+      if (code === 255) {
+        broken = true;
+        view.whole = true;
+      }
+      ended(code);
+    };
     start = performance.now();
     live = started = true;
-    if (speaker) feed(status.audio.played);
+    // The show first, then its sound: the sound comes from the show's card.
     module._bbs_live_start();
+    if (speaker) feed(status.audio.played);
+    controls.place();
   };
 
-  buttons.again.addEventListener('click', (e) => { e.currentTarget.blur(); startShow(); });
+  buttons.again.addEventListener('click', blurred(startShow));
+  buttons.stop.addEventListener('click', blurred(ctrlBreak));
+  buttons.pause.addEventListener('click', blurred(() => setPaused(!status.paused)));
+  buttons.mute.addEventListener('click', blurred(toggleMute));
+  buttons.quieter.addEventListener('click', blurred(() => changeVolume(-kVolumeStep)));
+  buttons.louder.addEventListener('click', blurred(() => changeVolume(kVolumeStep)));
   let starting = false;
   const begin = async () => {
     if (starting || status.state !== 'start') return;
@@ -304,8 +543,18 @@ async function runPage() {
     await openSpeaker();
     startShow();
   };
-  $('stage').addEventListener('click', begin);
+  // A click or a tap starts the show, then is the key the show waits for;
+  // the second click of a double-click is the full screen's alone.
+  $('stage').addEventListener('click', (e) => {
+    if (status.state === 'start') {
+      begin();
+    } else if (live && e.detail < 2) {
+      showKey('Space', ' ', false, false);
+    }
+  });
+  $('stage').addEventListener('dblclick', toggleFullscreen);
   status.state = 'start';
+  controls.place();
 
   window.addEventListener('keydown', (e) => {
     if (browserKey(e)) return;
@@ -320,23 +569,45 @@ async function runPage() {
       begin();
       return;
     }
+    // The page's own keys, the window's: they never reach the show.
+    if (e.altKey && e.code === 'KeyM') {
+      e.preventDefault();
+      if (!e.repeat && status.sound === 'on') toggleMute();
+      return;
+    }
+    if (e.altKey && (e.code === 'ArrowUp' || e.code === 'ArrowDown')) {
+      e.preventDefault();
+      if (status.sound === 'on') changeVolume(e.code === 'ArrowUp' ? kVolumeStep : -kVolumeStep);
+      return;
+    }
     if (!live) return;
     if ((e.code === 'Pause' || e.code === 'ScrollLock') && e.ctrlKey) {
       e.preventDefault();
-      module._bbs_ctrl_break();
+      ctrlBreak();
       return;
     }
-    const taken = withString(module, e.code, (code) => withString(module, e.key, (key) =>
-      module._bbs_page_key(code, key, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0)));
-    if (taken) e.preventDefault();
+    if (e.code === 'Pause' || (e.altKey && e.code === 'KeyP')) {
+      e.preventDefault();
+      if (!e.repeat) setPaused(!status.paused);
+      return;
+    }
+    if (status.paused) {
+      e.preventDefault();
+      return;
+    }
+    if (showKey(e.code, e.key, e.shiftKey, e.ctrlKey)) e.preventDefault();
   });
 }
 
 // A key script on the emulated clock: the same frames and samples as the
 // headless program gives for it.
-function runEmulated(module, params, status, draw, ended, prompt) {
+function runEmulated(module, params, status, draw, ended, prompt, view) {
   const stopAt = Number(params.get('stop') || 0);
   const record = params.has('record');
+  // &rows: each frame's canvas, drawn row band by row band, against a whole
+  // redraw.
+  const rows = params.has('rows');
+  if (rows) status.staleRows = [];
   const frames = [];
   const channel = new MessageChannel();
   let next = null;
@@ -347,6 +618,7 @@ function runEmulated(module, params, status, draw, ended, prompt) {
   module.bbsOnFrame = (at, resume) => {
     draw(at);
     const picture = readPicture(module, at);
+    if (rows) status.staleRows.push(view.staleRows());
     const held = picture.number === stopAt;
     const go = () => {
       if (held) {
