@@ -52,7 +52,8 @@ std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
     }
     return frames.End(frame);
   }
-  if (t.size() >= 2 && t.back() == 's' && t[0] >= '0' && t[0] <= '9') {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (t.size() >= 2 && t.back() == 's' && (digit(t[0]) || (t[0] == '.' && digit(t[1])))) {
     const std::string_view number = t.substr(0, t.size() - 1);
     double seconds = 0;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds,
@@ -71,6 +72,8 @@ std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
 
 std::variant<std::vector<machine::ScheduledKey>, std::string> ParseKeyScript(
     std::string_view script, const FrameClock& frames) {
+  // As editors on some systems start a UTF-8 file.
+  if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
   std::vector<machine::ScheduledKey> keys;
   std::size_t start = 0;
   bool in_comment = false;

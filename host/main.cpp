@@ -10,6 +10,7 @@
 #include "host/headless/headless.h"
 #include "host/option_table.h"
 #include "host/options.h"
+#include "host/printable_text.h"
 #include "host/window/window.h"
 
 namespace {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   auto parsed = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "bbsintro: %s\n", error->c_str());
+    std::fprintf(stderr, "bbsintro: %s\n", host::PrintableText(*error).c_str());
     return 2;
   }
   const host::Options& options = std::get<host::Options>(parsed);

@@ -37,6 +37,9 @@ reach, f51840000 (ten days)       | --headless --video x.mp4 --video-rate 60 --k
 unknown key 'spacebar'            | --headless --keys 1s:spacebar
 unknown key ''                    | --headless --keys 1s:
 unknown key 'SPACEBAR'            | --headless --keys "1s:space, 2S:SPACEBAR,"
+unknown key '\x1B[2J\x07\xFF'     | --headless --keys $'1s:\e[2J\a\xff'
+'\x1B]0;x\x07' is not a time      | --headless --keys $'\e]0;x\a:space'
+'.s' is not a time                | --headless --keys .s:space
 keys: missing: cannot read the key script: No such file | --headless --keys @missing
 needs a directory, not the option '--wav' | --headless --png --wav x.wav
 needs a file name, not the option '--png' | --headless --wav --png x

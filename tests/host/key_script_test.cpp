@@ -82,6 +82,9 @@ TEST(KeyScript, AcceptsTheLayoutPeopleWrite) {
       "1s : space ,\tf140:enter , 3s:ctrl-break ",
       "# the first scene\n1s:space\n\nf140:enter  # the logos\r\n3s:ctrl-break\n",
       "1s:space # a comment, 2s:esc is part of it\nf140:enter,3s:ctrl-break",
+      "\xEF\xBB\xBF"
+      "1s:space\r\nf140:enter\r\n3s:ctrl-break\r\n",  // as Notepad saves it
+      "1.s:space,f140:enter,3.0s:ctrl-break",
   };
   for (const char* script : scripts) {
     auto parsed = host::ParseKeyScript(script);
@@ -93,6 +96,24 @@ TEST(KeyScript, AcceptsTheLayoutPeopleWrite) {
       EXPECT_EQ((*keys)[i].ctrl_break, expected[i].ctrl_break) << script << " #" << i;
       EXPECT_EQ((*keys)[i].word, expected[i].word) << script << " #" << i;
     }
+  }
+}
+
+TEST(KeyScript, SecondsAsPeopleWriteThem) {
+  const std::pair<const char*, machine::Nanos> cases[] = {
+      {".5s", 500'000'000},  {"0.5s", 500'000'000}, {"1.s", 1'000'000'000},
+      {"2S", 2'000'000'000}, {".25s", 250'000'000}, {"00.001s", 1'000'000},
+  };
+  for (const auto& [time, nanos] : cases) {
+    auto parsed = host::ParseKeyScript(std::string(time) + ":space");
+    auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
+    ASSERT_NE(keys, nullptr) << time << ": " << std::get<std::string>(parsed);
+    EXPECT_EQ(keys->front().time, nanos) << time;
+  }
+  for (const char* time : {".s", "..5s", ".5.s", "s"}) {
+    EXPECT_TRUE(
+        std::holds_alternative<std::string>(host::ParseKeyScript(std::string(time) + ":space")))
+        << time;
   }
 }
 
