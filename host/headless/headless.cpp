@@ -112,7 +112,10 @@ int RunHeadless(const Options& options) {
 
   std::unique_ptr<ProgressLine> progress;
   if (isatty(STDERR_FILENO)) {
-    progress = std::make_unique<ProgressLine>(stderr);
+    machine::Nanos last_key = 0;
+    for (const machine::ScheduledKey& key : options.keys) last_key = std::max(last_key, key.time);
+    progress = std::make_unique<ProgressLine>(
+        stderr, static_cast<double>(last_key) / machine::kNanosPerSecond);
     pc.AddFrameSink(progress.get());
   }
 

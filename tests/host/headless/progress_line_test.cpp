@@ -19,7 +19,8 @@ std::string Written(std::FILE* f) {
 TEST(ProgressLine, ShowsAfterASecondAndRewritesItselfInPlace) {
   std::FILE* out = std::tmpfile();
   double wall = 100.0;
-  host::ProgressLine line(out, [&] { return wall; });
+  host::ProgressLine line(
+      out, 0, [&] { return wall; }, [] { return 80; });
   machine::Frame frame;
   frame.time = 2 * machine::kNanosPerSecond;
   wall = 100.5;
@@ -42,9 +43,41 @@ TEST(ProgressLine, ShowsAfterASecondAndRewritesItselfInPlace) {
   std::fclose(out);
 }
 
+// While the keys last, the line tells their end and the time left to it; on
+// a narrow terminal it drops what does not fit rather than wrap.
+TEST(ProgressLine, TellsTheTimeLeftAndFitsTheTerminal) {
+  struct Case {
+    double scripted, done;
+    int columns;
+    const char* line;
+  };
+  const Case cases[] = {
+      {50, 10, 80, "bbsintro: 10.0 s of 50.0 s, 5.0x real time, 8 s left"},
+      {50, 10, 53, "bbsintro: 10.0 s of 50.0 s, 5.0x real time, 8 s left"},
+      {50, 10, 52, "bbsintro: 10.0 s of 50.0 s, 5.0x real time"},
+      {50, 10, 27, "bbsintro: 10.0 s of 50.0 s"},
+      {50, 10, 20, "bbsintro: 10.0 s of"},
+      {50, 10, 0, "b"},
+      {50, 60, 80, "bbsintro: 60.0 s of the show done, 30.0x real time"},
+      {0, 10, 40, "bbsintro: 10.0 s of the show done"},
+  };
+  for (const Case& c : cases) {
+    std::FILE* out = std::tmpfile();
+    double wall = 0;
+    host::ProgressLine line(
+        out, c.scripted, [&] { return wall; }, [&] { return c.columns; });
+    machine::Frame frame;
+    frame.time = static_cast<machine::Nanos>(c.done * machine::kNanosPerSecond);
+    wall = 2.0;
+    line.OnFrame(frame);
+    EXPECT_EQ(Written(out), std::string("\r") + c.line + "\x1b[K") << c.columns;
+    std::fclose(out);
+  }
+}
+
 TEST(ProgressLine, ClearingALineNeverShownWritesNothing) {
   std::FILE* out = std::tmpfile();
-  host::ProgressLine line(out, [] { return 0.0; });
+  host::ProgressLine line(out, 0, [] { return 0.0; });
   line.Clear();
   EXPECT_EQ(Written(out), "");
   std::fclose(out);
