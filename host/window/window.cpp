@@ -87,7 +87,7 @@ SdlWindow OpenWindow(const Options& options) {
   return SdlWindow(SDL_CreateWindow("bbsintro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     320 * scale, 240 * scale,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                        (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
+                                        (options.fullscreen ? SDL_WINDOW_HIDDEN : 0)));
 }
 
 // Opens the window, plays the show in it on a machine started once the

@@ -129,8 +129,10 @@ class WindowedShow {
         pc_(pc),
         controls_(options.volume),
         x11_(window) {
-    // SDL made the window full screen as far as it could; the rest.
+    // A window to start full screen was opened hidden, so that it is first
+    // seen at its size.
     if (options.fullscreen) x11_.SetFullscreen(true);
+    x11_.Show();
   }
   ~WindowedShow();
 
@@ -312,7 +314,7 @@ bool WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
   const SDL_Keysym& key = e.keysym;
   const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
   if (key.sym == SDLK_RETURN && alt) {
-    if (!e.repeat) x11_.SetFullscreen(!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN));
+    if (!e.repeat) x11_.SetFullscreen(!x11_.fullscreen());
   } else if (key.sym == SDLK_F12) {
     if (!e.repeat) SaveShot();
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {

@@ -17,8 +17,8 @@ void CatchLostX11Window();
 // thread; an empty action puts the default back.
 void OnX11ConnectionLost(std::function<int()> end);
 
-// What the window needs of X11 beyond SDL; does nothing on other video
-// drivers.
+// What the window needs of X11 beyond SDL; on other video drivers, SDL's own
+// full screen.
 class X11Window {
  public:
   explicit X11Window(SDL_Window* window);
@@ -26,11 +26,16 @@ class X11Window {
   // The window is gone: destroyed from outside (this event says so, or a
   // request on it failed).
   bool Lost(const SDL_Event& e) const;
-  // Full screen and back. Without a window manager nobody acts on SDL's
-  // request, and the window would keep its size while SDL lays the picture
-  // out for the screen's; there the window is put over the screen here, and
-  // back where it was.
+  // Full screen and back; the window may still be hidden. Where the window
+  // manager knows the desktop's full-screen state, it is asked to; elsewhere
+  // (no window manager, or one without that state) SDL is never told, and
+  // the window is taken from the manager, put over the whole screen, and
+  // given back where and as large as it was. Either way the size SDL lays
+  // the picture out for is the one the X server reports.
   void SetFullscreen(bool on);
+  bool fullscreen() const;
+  // Shows the window made hidden, full screen or not.
+  void Show();
   // The connection to the X server, readable when events come; -1 off X11.
   int EventFile() const;
   // Whether events were read from the connection that SDL has not taken.
@@ -38,11 +43,22 @@ class X11Window {
 
  private:
   bool ManagerDoesFullscreen() const;
+  void CoverScreen();
+  void GiveBack();
+  void Focus();
+  // 0 if `window` is gone.
+  Window Parent(Window window) const;
+  bool TopLevelAttributes(XWindowAttributes& attributes) const;
+  // The window's top level on the root window: its manager's frame, or itself.
+  Window TopLevel() const;
+  // Waits, briefly, until the window manager has let go of the unmapped window.
+  void AwaitRoot() const;
 
   SDL_Window* const window_;
   Display* display_ = nullptr;
   Window xid_ = 0;
-  SDL_Rect windowed_{};  // where the window was before we made it full screen
+  bool covering_ = false;  // full screen our own way
+  SDL_Rect windowed_{};    // where the top level was, and the window's size
 };
 
 }  // namespace host

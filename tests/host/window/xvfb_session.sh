@@ -1,8 +1,8 @@
-# Sourced by the window tests: an X server of their own (Xvfb, no window
-# manager) and ways to drive the program's window on it. Without the tools
-# the test is skipped (exit code 77).
-# Needs: $bbsintro, $work; takes $screen (default 1024x768x24).
-for tool in Xvfb xdotool xwininfo import identify; do
+# Sourced by the window tests: an X server of their own (Xvfb, with no
+# window manager unless $wm names one) and ways to drive the program's window
+# on it. Without the tools the test is skipped (exit code 77).
+# Needs: $bbsintro, $work; takes $screen (default 1024x768x24) and $wm.
+for tool in Xvfb xdotool xwininfo import identify ${wm:-}; do
   command -v $tool >/dev/null || { echo "no $tool here; skipped"; exit 77; }
 done
 suppressions=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/system_leaks.supp
@@ -15,7 +15,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # drops a client that connects meanwhile; the tests start one after another.
 Xvfb -displayfd 3 -screen 0 "${screen:-1024x768x24}" -nolisten tcp -noreset 3>display 2>/dev/null &
 server=$!
-trap 'kill $server 2>/dev/null; [[ -n ${pid:-} ]] && kill -KILL $pid 2>/dev/null' EXIT
+trap 'kill $server ${manager:-} 2>/dev/null; [[ -n ${pid:-} ]] && kill -KILL $pid 2>/dev/null' EXIT
 for ((i = 0; i < 100; i++)); do
   [[ -s display ]] && break
   sleep 0.1
@@ -23,6 +23,17 @@ done
 [[ -s display ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(<display)
 failures=0
+
+# A window manager is there once it has made windows of its own.
+if [[ -n ${wm:-} ]]; then
+  $wm >manager.log 2>&1 &
+  manager=$!
+  for ((i = 0; i < 100; i++)); do
+    xwininfo -root -children | grep -q '^ *0 children' || break
+    sleep 0.1
+  done
+  kill -0 $manager 2>/dev/null || { echo "FAIL: $wm did not start: $(<manager.log)"; exit 1; }
+fi
 
 fail() {
   echo "FAIL: $*"

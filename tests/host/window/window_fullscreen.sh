@@ -1,0 +1,77 @@
+#!/bin/bash
+# Full screen, whatever the window manager does for it: none at all, one with
+# the desktop's full-screen state (openbox) and one without it (twm). From the
+# start and by Alt+Enter, the window covers the screen, nothing of the manager
+# over it, and the whole picture is there, laid out for the screen, its lower
+# bars too; Alt+Enter gives back the window it was, size and place.
+# Usage: window_fullscreen.sh BBSINTRO WORKDIR [WINDOW_MANAGER]
+set -u
+bbsintro=$1 work=$2 wm=${3:-}
+screen=1152x768x24
+source "$(dirname "$0")/xvfb_session.sh"
+
+# Where the window is on the screen, and its size: X,Y WxH.
+geometry() {
+  xwininfo -id "$window" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $4}
+    /Absolute upper-left Y:/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2}
+    END {print x "," y " " w "x" h}'
+}
+
+# Waits up to ten seconds for the window to be where pattern $1 says.
+await_geometry() {
+  for ((i = 0; i < 100; i++)); do
+    [[ $(geometry) == $1 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Alt+Enter, once the window has the keyboard: keys sent while a manager
+# still moves it there may go elsewhere.
+toggle() {
+  for ((i = 0; i < 50; i++)); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
+    sleep 0.1
+  done
+  xdotool key --window "$window" alt+Return
+}
+
+# Whether the screen shows, in $1 (X,Y WxH), the lower half of the show's
+# frame sharply scaled to fill it (the window's note is at the top); waits
+# up to five seconds for the window to draw it.
+screen_shows_frame() {
+  local shot place=${1% *} size=${1#* } error
+  shot=$(f12)
+  convert "$shot" -filter box -resize "$size!" -gravity south -crop 100%x50%+0+0 +repage want.png
+  for ((i = 0; i < 25; i++)); do
+    import -window root screen.png 2>/dev/null
+    convert screen.png -crop "$size+${place/,/+}" +repage -gravity south -crop 100%x50%+0+0 \
+      +repage got.png
+    error=$(compare -metric RMSE want.png got.png null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    python3 -c "import sys; sys.exit(not float('$error') < 0.05)" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  echo "(the screen's $1 differs from the frame by $error)"
+  return 1
+}
+
+full_screen="0,0 1152x768"
+picture="64,0 1024x768"  # the 4:3 part of the screen
+
+start --scale 1 --fullscreen
+xdotool key --window "$window" alt+p
+await_geometry "$full_screen" || fail "--fullscreen: the window is at $(geometry)"
+screen_shows_frame "$picture" || fail "--fullscreen: the screen does not show the whole picture"
+toggle
+await_geometry "* 320x240" || fail "Alt+Enter after --fullscreen: the window is $(geometry)"
+windowed=$(geometry)
+screen_shows_frame "$windowed" || fail "Alt+Enter to a window: it does not show the whole picture"
+for round in 1 2; do
+  toggle
+  await_geometry "$full_screen" || fail "Alt+Enter $round: the window is at $(geometry)"
+  screen_shows_frame "$picture" || fail "Alt+Enter $round: the screen does not show the whole picture"
+  toggle
+  await_geometry "$windowed" || fail "Alt+Enter $round back: at $(geometry), not $windowed"
+done
+stop
+finish
