@@ -90,13 +90,19 @@ std::string Video(const Spec& spec, const std::string& value, ParsedOptions& par
   return {};
 }
 
+// WxH, both even for the encoders' 4:2:0 colour; any shape, the picture
+// keeping its 4:3 between bars.
 std::string VideoSize(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
-  Options& o = parsed.options;
-  if (Parse43Size(value, o.video_width, o.video_height) && o.video_width % 2 == 0 &&
-      o.video_height % 2 == 0) {
+  int& width = parsed.options.video_width;
+  int& height = parsed.options.video_height;
+  const std::size_t x = value.find_first_of("xX");
+  if (x != std::string::npos && ParseInt(std::string_view(value).substr(0, x), width) &&
+      ParseInt(std::string_view(value).substr(x + 1), height) && width % 2 == 0 &&
+      height % 2 == 0 && width >= 160 && width <= 3840 && height >= 120 && height <= 2880) {
     return {};
   }
-  return Quoted(spec, value) + " is not a 4:3 size WxH with even sides from 160x120 to 3840x2880";
+  return Quoted(spec, value) +
+         " is not a size WxH with even sides from 160x120 to 3840x2880 (1920x1080, 1440x1080)";
 }
 
 std::string VideoQuality(const Spec&, const std::string& value, ParsedOptions& parsed) {
@@ -177,7 +183,9 @@ const Spec kTable[] = {
      "FILE.mp4 or FILE.mkv: H.264 and AAC, FILE.webm: VP9 and Opus",
      Video},
     {"--video-size", "WxH", "a size, WxH", M::kHeadless, "--video", 0, 0,
-     "the video's size, any 4:3 with even sides (default 1440x1080)", VideoSize},
+     "the video's size, even sides (default 1440x1080); other shapes than 4:3, such as "
+     "1920x1080, put black bars beside the picture",
+     VideoSize},
     {"--video-quality", "N", "a number", M::kHeadless, "--video", 0, 0,
      "the encoder's constant rate factor, smaller is better: 0-51 for H.264 (default 27), 0-63 "
      "for VP9 (default 56)",

@@ -16,6 +16,16 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
+PictureArea VideoPictureArea(int width, int height) {
+  const auto even = [](int n) { return n & ~1; };
+  if (width * 3 >= height * 4) {
+    const int picture = even(height * 4 / 3);
+    return {even((width - picture) / 2), 0, picture, height};
+  }
+  const int picture = even(width * 3 / 4);
+  return {0, even((height - picture) / 2), width, picture};
+}
+
 int MaxVideoQuality(VideoFormat format) {
   return format == VideoFormat::kWebm ? 63 : 51;
 }

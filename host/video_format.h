@@ -16,4 +16,13 @@ std::optional<VideoFormat> VideoFormatOf(const std::string& path);
 int MaxVideoQuality(VideoFormat format);
 int DefaultVideoQuality(VideoFormat format);
 
+// Where the 4:3 picture goes in a video frame of another shape (16:9 for
+// sites): as large as fits, centred between black bars, at even places and
+// sizes so that no 4:2:0 colour sample mixes bar and picture.
+struct PictureArea {
+  int x, y, width, height;
+  bool operator==(const PictureArea&) const = default;
+};
+PictureArea VideoPictureArea(int width, int height);
+
 }  // namespace host

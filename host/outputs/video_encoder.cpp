@@ -145,10 +145,15 @@ void VideoEncoder::OnFrame(const machine::Frame& frame) {
 
 void VideoEncoder::WritePictures() {
   const int width = settings_.width, height = settings_.height;
+  const PictureArea area = VideoPictureArea(width, height);
   FrameRenderer renderer;
   SharpScaler scaler(PixelLayout{16, 8, 0, 0});
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
+  std::uint32_t* const target = rgb.data() + static_cast<std::size_t>(area.y) * width + area.x;
   YuvPicture picture(width, height);
+  // The bars, black once and for all.
+  const SharpScaler::Band whole{0, height, 0, width};
+  picture.Update(rgb.data(), {&whole, 1});
   std::int64_t written = 0;  // pictures so far; the next one shows frame number `written`
   auto write = [&] {
     const auto planes = picture.planes();
@@ -168,8 +173,12 @@ void VideoEncoder::WritePictures() {
     // A frame missed holds the one before, so the picture keeps to the sound.
     while (written > 0 && written < frame->number && write()) {
     }
-    picture.Update(rgb.data(),
-                   scaler.Scale(renderer.Render(*frame), rgb.data(), width, height, width * 4));
+    std::vector<SharpScaler::Band> bands =
+        scaler.Scale(renderer.Render(*frame), target, area.width, area.height, width * 4);
+    for (SharpScaler::Band& band : bands) {
+      band.first += area.y, band.end += area.y, band.left += area.x, band.right += area.x;
+    }
+    picture.Update(rgb.data(), bands);
     // The first frame also stands for the moments before it.
     while (!failed_ && written <= frame->number && write()) {
     }

@@ -24,7 +24,7 @@ namespace host {
 // What a video is made as.
 struct VideoSettings {
   VideoFormat format = VideoFormat::kMp4;
-  int width = 1440, height = 1080;  // 4:3, even
+  int width = 1440, height = 1080;  // even; the picture 4:3 within
   int quality = DefaultVideoQuality(VideoFormat::kMp4);
   FrameClock frames;  // the run's display frames
 };

@@ -45,7 +45,8 @@ needs a directory, not the option '--wav' | --headless --png --wav x.wav
 needs a file name, not the option '--png' | --headless --wav --png x
 does not end in .mp4, .mkv or .webm | --headless --video x.avi
 does not end in .mp4, .mkv or .webm | --headless --video x
-not a 4:3 size                    | --headless --video x.mp4 --video-size 1920x1080
+not a size WxH with even sides    | --headless --video x.mp4 --video-size 1921x1080
+not a size WxH with even sides    | --headless --video x.mp4 --video-size 1920x2882
 '52' is not a whole number from 0 to 51 for H.264 | --headless --video x.mp4 --video-quality 52
 from 0 to 63 for VP9              | --headless --video x.webm --video-quality 64
 nor a whole number of hertz from 50 to 240 | --headless --video x.mp4 --video-rate 30

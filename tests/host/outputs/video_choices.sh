@@ -35,8 +35,28 @@ h264,320,240,23549/336 aac,0/0 "matroska,webm"        | --video b.MKV --video-si
 vp9,320,240,23549/336 opus,0/0 "matroska,webm"        | --video c.webm --video-size 320x240
 h264,1440,1080,60/1 aac,0/0 "mov,mp4,*"               | --video d.mp4 --video-rate 60
 h264,320,240,125875/1796 aac,0/0 "mov,mp4,*"          | --video -x.mp4 --video-size 320x240
+h264,1920,1080,125875/1796 aac,0/0 "mov,mp4,*"        | --video wide.mp4 --video-size 1920x1080
 h264,320,240,23549/336 aac,0/0 "matroska,webm"        | --video "pipe:odd.mkv" --video-size 320x240
 CASES
+
+# At 16:9 the picture keeps its 4:3, centred between black bars: the frames
+# of the wide video and of a 4:3 one of the same run are the same picture.
+"$bbsintro" --headless --keys 1s:ctrl-break --video narrow.mp4 --video-size 1440x1080 2>/dev/null
+for name in wide narrow; do
+  ffmpeg -v error -ss 0.95 -i "file:$name.mp4" -frames:v 1 -pix_fmt gray -f rawvideo $name.gray
+done
+/usr/bin/python3 - <<'PY' || fail "the 16:9 video does not show the 4:3 picture between black bars"
+wide, narrow = open("wide.gray", "rb").read(), open("narrow.gray", "rb").read()
+assert len(wide) == 1920 * 1080 and len(narrow) == 1440 * 1080, (len(wide), len(narrow))
+rows = [wide[y * 1920:(y + 1) * 1920] for y in range(1080)]
+bars = [v for row in rows for v in row[:236] + row[1684:]]
+assert max(bars) <= 17, f"the bars are not black: up to {max(bars)}"
+picture = b"".join(row[240:1680] for row in rows)
+# The same picture, but for the encoder's rounding.
+differ = sum(abs(a - b) > 24 for a, b in zip(picture, narrow))
+assert differ < len(narrow) // 200, f"{differ} pixels differ from the 4:3 video's"
+assert max(narrow) > 100, "the picture is dark"
+PY
 
 # A lower quality number is a larger file.
 for q in 18 40; do
