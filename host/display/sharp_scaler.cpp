@@ -100,29 +100,28 @@ void MixNeighboursPlain(const std::uint32_t* a, const std::uint32_t* weights, in
   MixNeighboursPlain(a + i, weights + i, count - i, out + i);
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-void MixNeighbours(const std::uint32_t* a, const std::uint32_t* weights, int count,
-                   std::uint32_t* out) {
+void MixNeighbours([[maybe_unused]] bool avx2, const std::uint32_t* a, const std::uint32_t* weights,
+                   int count, std::uint32_t* out) {
 #if defined(__x86_64__)
-  if (kHasAvx2) return MixNeighboursAvx2(a, weights, count, out);
+  if (avx2) return MixNeighboursAvx2(a, weights, count, out);
 #endif
   MixNeighboursPlain(a, weights, count, out);
 }
 
-void MixTwoRows(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t wa, std::uint16_t wb,
-                int bytes, std::uint8_t* out) {
+void MixTwoRows([[maybe_unused]] bool avx2, const std::uint8_t* a, const std::uint8_t* b,
+                std::uint16_t wa, std::uint16_t wb, int bytes, std::uint8_t* out) {
 #if defined(__x86_64__)
-  if (kHasAvx2) return MixTwoRowsAvx2(a, b, wa, wb, bytes, out);
+  if (avx2) return MixTwoRowsAvx2(a, b, wa, wb, bytes, out);
 #endif
   MixTwoRowsPlain(a, b, wa, wb, bytes, out);
 }
 
-void MixRows(const std::uint32_t* const* rows, const std::uint16_t* weights, int count, int width,
-             std::uint32_t* out) {
+void MixRows(bool avx2, const std::uint32_t* const* rows, const std::uint16_t* weights, int count,
+             int width, std::uint32_t* out) {
   if (count == 2) {
-    MixTwoRows(reinterpret_cast<const std::uint8_t*>(rows[0]),
+    MixTwoRows(avx2, reinterpret_cast<const std::uint8_t*>(rows[0]),
                reinterpret_cast<const std::uint8_t*>(rows[1]), weights[0], weights[1], width * 4,
                reinterpret_cast<std::uint8_t*>(out));
     return;
@@ -316,21 +315,24 @@ template <bool kSeams>
 }
 #endif
 
-// With AVX2 every target row is picked, so that all go past the caches;
-// else a row the same as the one above is copied from it, which costs less.
+bool HasAvx2() {
 #if defined(__x86_64__)
-const bool kPicksFast = kHasAvx2;
+  return __builtin_cpu_supports("avx2");
 #else
-constexpr bool kPicksFast = false;
+  return false;
 #endif
+}
 
 }  // namespace
 
-SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int count) {
+SharpScaler::SharpScaler(PixelLayout layout, Instructions instructions)
+    : layout_(layout), avx2_(instructions == Instructions::kWidest && HasAvx2()) {}
+
+SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int count) const {
   ColourSet set = 0;
   int i = 0;
 #if defined(__x86_64__)
-  if (kHasAvx2) set = ColoursInAvx2(dots, count, i);
+  if (avx2_) set = ColoursInAvx2(dots, count, i);
 #endif
   for (; i < count; ++i) set |= ColourSet{1} << (dots[i] % 64);
   return set;
@@ -340,37 +342,11 @@ SharpScaler::ColourSet SharpScaler::ColoursIn(const std::uint8_t* dots, int coun
 SharpScaler::Columns SharpScaler::RecolouredColumns(const std::uint8_t* dots, int count) const {
   int first = 0, end = count;
 #if defined(__x86_64__)
-  if (kHasAvx2) FindMembers(dots, recoloured_, first, end);
+  if (avx2_) FindMembers(dots, recoloured_, first, end);
 #endif
   while (first < end && !Recoloured(dots[first])) ++first;
   while (end > first && !Recoloured(dots[end - 1])) --end;
   return {first, end};
-}
-
-SharpScaler::Taps SharpScaler::AreaTaps(int source_size, int target_size) {
-  // Positions in units of 1/(source_size * target_size) of the whole length:
-  // target pixel o covers [o * S, (o + 1) * S), source pixel i [i * D, (i + 1) * D).
-  const std::int64_t s = source_size, d = target_size;
-  Taps taps;
-  for (std::int64_t o = 0; o < d; ++o) {
-    const std::int64_t begin = o * s, end = begin + s;
-    taps.offset.push_back(taps.weight.size());
-    std::int64_t covered = 0;
-    int given = 0, count = 0;
-    for (std::int64_t i = begin / d; i * d < end; ++i) {
-      covered += std::min(end, (i + 1) * d) - std::max(begin, i * d);
-      // Rounded running totals, so the weights add up to exactly 256.
-      const int total = static_cast<int>((covered * 256 + s / 2) / s);
-      const int weight = total - given;
-      given = total;
-      if (weight == 0) continue;
-      if (count == 0) taps.first.push_back(static_cast<int>(i));
-      taps.weight.push_back(static_cast<std::uint16_t>(weight));
-      ++count;
-    }
-    taps.count.push_back(static_cast<std::uint16_t>(count));
-  }
-  return taps;
 }
 
 void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width, int height,
@@ -410,10 +386,7 @@ void SharpScaler::Prepare(const IndexedPicture& picture, void* target, int width
   ColourSet recoloured = 0;
   recoloured_ = {};
   for (int i = 0; i < 256; ++i) {
-    const std::uint8_t* rgb = &picture.colours[3 * i];
-    const std::uint32_t colour = layout_.fill | std::uint32_t{rgb[0]} << layout_.red_shift |
-                                 std::uint32_t{rgb[1]} << layout_.green_shift |
-                                 std::uint32_t{rgb[2]} << layout_.blue_shift;
+    const std::uint32_t colour = layout_.Of(&picture.colours[3 * i]);
     if (colour != colours_[i]) {
       recoloured |= ColourSet{1} << (i % 64);
       recoloured_[ByteOf(i)] |= static_cast<std::uint8_t>(1 << BitOf(i));
@@ -550,7 +523,7 @@ void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::u
   if (entries_ == Entries::kInterleaved) {
     int done = first;
 #if defined(__x86_64__)
-    if (kHasAvx2) {
+    if (avx2_) {
       done = InterleaveAvx2(colours_.data(), dots, seam_weights_.data(), first, to, entries);
     }
 #endif
@@ -564,11 +537,11 @@ void SharpScaler::ScaleDots(const std::uint8_t* dots, int first, int end, std::u
   }
   int done = first;
 #if defined(__x86_64__)
-  if (kHasAvx2) done = ColoursOfAvx2(colours_.data(), dots, first, end, entries);
+  if (avx2_) done = ColoursOfAvx2(colours_.data(), dots, first, end, entries);
 #endif
   for (int x = done; x < end; ++x) entries[x] = colours_[dots[x]];
   if (entries_ == Entries::kPerDotAndSeams && from < to) {
-    MixNeighbours(entries + from, &seam_weights_[from], to - from, entries + half_ + from);
+    MixNeighbours(avx2_, entries + from, &seam_weights_[from], to - from, entries + half_ + from);
   }
 }
 
@@ -588,7 +561,7 @@ void SharpScaler::MixEntries(int y, int from, int end) {
   for (int half = 0; half < halves; ++half) {
     const int offset = half * half_ + from;
     for (int i = 0; i < count; ++i) rows_to_mix_[i] = Row(first + i) + offset;
-    MixRows(rows_to_mix_.data(), &down_.weight[down_.offset[y]], count, end - from,
+    MixRows(avx2_, rows_to_mix_.data(), &down_.weight[down_.offset[y]], count, end - from,
             &mixed_[offset]);
   }
 }
@@ -598,7 +571,7 @@ void SharpScaler::Pick(const std::uint32_t* entries, int left, int right,
   const int phase = PhaseOf(out);
   const Block* blocks = blocks_[phase].data();
 #if defined(__x86_64__)
-  if (kHasAvx2) {
+  if (avx2_) {
     const bool seams = entries_ == Entries::kPerDotAndSeams;
     return (seams ? PickAvx2<true> : PickAvx2<false>)(blocks, phase, entries, entries + half_, left,
                                                       right, width_, out);
@@ -655,7 +628,10 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
     // A seam between two rows of the same dots is either row.
     const std::uint8_t* dots = &picture.dots[static_cast<std::size_t>(first) * picture.width];
     if (count == 1 || (count == 2 && std::memcmp(dots, dots + picture.width, picture.width) == 0)) {
-      if (!kPicksFast && picked.row == first && picked.left == left && picked.right == right) {
+      // With AVX2 every target row is picked, so that all go past the
+      // caches; else a row the same as the one above is copied from it,
+      // which costs less.
+      if (!avx2_ && picked.row == first && picked.left == left && picked.right == right) {
         std::memcpy(line + left, picked.pixels + left, static_cast<std::size_t>(right - left) * 4);
       } else {
         Pick(Row(first), left, right, line);
@@ -672,7 +648,7 @@ std::vector<SharpScaler::Band> SharpScaler::Scale(const IndexedPicture& picture,
     Pick(mixed_.data(), left, right, line);
   }
 #if defined(__x86_64__)
-  _mm_sfence();
+  if (avx2_) _mm_sfence();
 #endif
   return bands;
 }

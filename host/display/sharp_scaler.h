@@ -5,30 +5,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/display/area_sampling.h"
 #include "host/display/indexed_picture.h"
+#include "host/display/target_pixels.h"
 
 namespace host {
 
-// Target pixels are 32-bit words with red, green and blue at these bit
-// shifts; the remaining byte is set to `fill`.
-struct PixelLayout {
-  int red_shift = 16, green_shift = 8, blue_shift = 0;
-  std::uint32_t fill = 0xFF000000;
-};
-
-// Scales a picture to any size by area sampling: a target pixel is the mean
-// of the source pixels it covers. Pixels keep hard edges at every scale; only
-// the one target row or column on a seam mixes two source pixels, so a
-// 4.8-fold height shows no uneven rows.
+// The fast path of area sampling (see area_sampling.h): the same pixels as
+// ScaleByArea, written only where they change from one picture to the next.
 class SharpScaler {
  public:
-  explicit SharpScaler(PixelLayout layout = {}) : layout_(layout) {}
+  // Which instructions it may use: the widest the processor has, or plain
+  // C++ alone, as on the page, which gives the same pixels.
+  enum class Instructions { kWidest, kPlain };
+  explicit SharpScaler(PixelLayout layout = {}, Instructions instructions = Instructions::kWidest);
 
-  // Target rows [first, end) of which a call changed columns [left, right).
-  struct Band {
-    int first, end, left, right;
-    bool operator==(const Band&) const = default;
-  };
+  using Band = PixelBand;
 
   // Fills width x height pixels at target, `pitch` bytes from row to row.
   // Scaling the picture after the last one into the same target, at the same
@@ -40,16 +32,6 @@ class SharpScaler {
                           std::ptrdiff_t pitch);
   // The target's pixels were changed by someone else: write all of them next time.
   void Forget() { target_ = nullptr; }
-
-  // One axis: which source pixels each target pixel takes, with weights in
-  // 1/256 that add up to 256.
-  struct Taps {
-    std::vector<int> first;             // per target pixel
-    std::vector<std::uint16_t> count;   // per target pixel
-    std::vector<std::uint16_t> weight;  // count of them per target pixel, in order
-    std::vector<std::size_t> offset;    // where a target pixel's weights start
-  };
-  static Taps AreaTaps(int source_size, int target_size);
 
   // Eight target pixels of a row, each entry base + (pick & 7) of its
   // scaled row, from the seams where pick & 8.
@@ -64,7 +46,7 @@ class SharpScaler {
   // of number n + 64 also scales again a row that uses n, which costs a
   // little but shows the same.
   using ColourSet = std::uint64_t;
-  static ColourSet ColoursIn(const std::uint8_t* dots, int count);
+  ColourSet ColoursIn(const std::uint8_t* dots, int count) const;
 
   using Columns = IndexedPicture::Columns;
   Columns RecolouredColumns(const std::uint8_t* dots, int count) const;
@@ -78,6 +60,7 @@ class SharpScaler {
   std::uint32_t* Row(int y) { return &pool_[static_cast<std::size_t>(slot_[y]) * 2 * half_]; }
 
   PixelLayout layout_;
+  bool avx2_;
   int source_width_ = 0, source_height_ = 0, width_ = 0, height_ = 0;
   Taps across_, down_;
   // A scaled row is kept as entries, which its target pixels pick from.

@@ -62,7 +62,7 @@ TEST(SharpScaler, TapsCoverEachTargetPixelWithWeightsOfTheAreas) {
       {720, 640, 1, {1, 2}, {199, 57}},
   };
   for (const Case& c : cases) {
-    SharpScaler::Taps taps = SharpScaler::AreaTaps(c.source, c.target);
+    host::Taps taps = host::AreaTaps(c.source, c.target);
     ASSERT_EQ(taps.count.size(), static_cast<std::size_t>(c.target));
     std::vector<int> sources, weights;
     for (int i = 0; i < taps.count[c.pixel]; ++i) {
@@ -82,7 +82,7 @@ TEST(SharpScaler, EveryTargetPixelsWeightsAddUpToTheWhole) {
                       {720, 300},
                       {400, 7},
                       {200, 1}}) {
-    SharpScaler::Taps taps = SharpScaler::AreaTaps(s, d);
+    host::Taps taps = host::AreaTaps(s, d);
     for (int o = 0; o < d; ++o) {
       const auto* w = &taps.weight[taps.offset[o]];
       EXPECT_EQ(std::accumulate(w, w + taps.count[o], 0), 256) << s << " to " << d << " at " << o;
@@ -348,34 +348,9 @@ TEST(SharpScaler, DotsRecolouredAmongOthersComeOutAsIfScaledAfresh) {
   }
 }
 
-// Each target pixel as area sampling makes it, one pixel at a time: across
-// each source row it covers, rounded, then down those rows, rounded.
 std::vector<std::uint32_t> Reference(const IndexedPicture& picture, int width, int height) {
-  const SharpScaler::Taps across = SharpScaler::AreaTaps(picture.width, width);
-  const SharpScaler::Taps down = SharpScaler::AreaTaps(picture.height, height);
-  auto mix = [](auto channel_of, const SharpScaler::Taps& taps, int at) {
-    std::uint32_t pixel = 0;
-    for (int shift : {0, 8, 16, 24}) {
-      int sum = 128;
-      for (int i = 0; i < taps.count[at]; ++i) {
-        sum += static_cast<int>(channel_of(taps.first[at] + i) >> shift & 0xFF) *
-               taps.weight[taps.offset[at] + i];
-      }
-      pixel |= static_cast<std::uint32_t>(sum >> 8) << shift;
-    }
-    return pixel;
-  };
-  std::vector<std::uint32_t> out;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      out.push_back(mix(
-          [&](int row) {
-            return mix([&](int column) { return 0xFF000000 | ColourAt(picture, column, row); },
-                       across, x);
-          },
-          down, y));
-    }
-  }
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+  host::ScaleByArea(picture, {}, out.data(), width, height, width * 4);
   return out;
 }
 
