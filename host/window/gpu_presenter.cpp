@@ -23,13 +23,12 @@ SDL_Texture* GpuPresenter::Fit(SdlTexture& texture, Uint32 format, int access, i
 void GpuPresenter::Upload(const IndexedPicture& picture, SDL_Texture* native, bool whole) {
   if (whole) native_pixels_.Forget();
   const int width = picture.width;
-  pixels_.resize(static_cast<std::size_t>(width) * picture.height);
-  for (const SharpScaler::Band& band :
-       native_pixels_.Scale(picture, pixels_.data(), width, picture.height, width * 4)) {
+  for (const PixelBand& band : native_pixels_.Convert(picture)) {
     const SDL_Rect rect{band.left, band.first, band.right - band.left, band.end - band.first};
-    SDL_UpdateTexture(native, &rect,
-                      &pixels_[static_cast<std::size_t>(band.first) * width + band.left],
-                      width * 4);
+    SDL_UpdateTexture(
+        native, &rect,
+        &native_pixels_.pixels()[static_cast<std::size_t>(band.first) * width + band.left],
+        width * 4);
   }
 }
 

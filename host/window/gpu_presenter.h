@@ -2,10 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <vector>
-
-#include "host/display/sharp_scaler.h"
+#include "host/display/palette_pixels.h"
 #include "host/window/frame_presenter.h"
 #include "host/window/sdl_handles.h"
 
@@ -36,10 +33,8 @@ class GpuPresenter final : public FramePresenter {
   // Made by the renderer, and so gone before it.
   SdlTexture native_, enlarged_, note_texture_;
   int note_version_ = 0;  // of the note in note_
-  // The picture in the texture's pixels, kept to find what changed: the
-  // scaler at 1 : 1 tells which parts of the picture to upload.
-  SharpScaler native_pixels_{PixelLayout{16, 8, 0, 0xFF000000}};
-  std::vector<std::uint32_t> pixels_;
+  // The picture in the texture's pixels, which tell what changed.
+  PalettePixels native_pixels_{PixelLayout{16, 8, 0, 0xFF000000}};
   bool upload_whole_ = true;
 };
 
