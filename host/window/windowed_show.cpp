@@ -305,6 +305,9 @@ void WindowedShow::ShowEnded() {
   if (again) {
     StartRound();
   } else {
+    // A break too late for the show to see still ends a looping window as
+    // a break does.
+    if (options_.loop && quit_asked_) end_.code = 255;
     running_ = false;
   }
 }
