@@ -22,7 +22,7 @@ class Discard final : public machine::SampleSink {
 // Plays SongOne second by second, as the virtual machine's timeline does.
 void PlaySeconds(benchmark::State& state, machine::Pc& pc) {
   machine::PcScope scope(pc);
-  machine::StartSong(resources::SongOne);
+  machine::StartSong(resources::SongOne.data());
   std::int64_t tick = 1;
   machine::Nanos second = 0;
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/content_pack.h"
 #include "host/headless/headless.h"
 #include "host/option_table.h"
 #include "host/options.h"
@@ -38,5 +39,9 @@ int main(int argc, char** argv) {
   const host::Options& options = std::get<host::Options>(parsed);
   if (options.help) return Print(host::Usage());
   if (options.version) return Print("bbsintro " BBSINTRO_VERSION "\n");
+  if (!options.check_content.empty()) return host::CheckContent(options.check_content);
+  if (!options.content.empty()) {
+    if (const int refused = host::UseContent(options.content)) return refused;
+  }
   return options.headless ? host::RunHeadless(options) : host::RunWindow(options);
 }

@@ -206,7 +206,15 @@ const Spec kTable[] = {
      "the size of F12's and --png's pictures: native (default) keeps each mode's own, 320 x "
      "200 or 720 x 400; 4:3 scales every mode sharply to 1280 x 960, WxH to that 4:3 size",
      Shots},
+    {"--content", "PACK", "a content pack", M::kEither, nullptr, 0, 0,
+     "play the show with the items of PACK in place of ours: a folder or a .zip laid out as "
+     "resources/ is (texts/, scene/, logos/, songs/); a pack with any problem is refused",
+     Text<&Options::content>},
 
+    {"--check-content", "PACK", "a content pack", M::kGeneral, nullptr, 0, 0,
+     "list where each item of the show comes from with PACK, and from what it was converted, "
+     "and every problem in the pack (file, item, place, rule); exit code 2 on any",
+     Text<&Options::check_content>},
     {"--help", nullptr, nullptr, M::kGeneral, nullptr, 0, 0, "this text", Switch<&Options::help>},
     {"--version", nullptr, nullptr, M::kGeneral, nullptr, 0, 0, "the program's version",
      Switch<&Options::version>},
@@ -231,7 +239,8 @@ const Section kSections[] = {
      "Each option is given at most once, its value after a blank or an = (--scale=3)."},
     {M::kGeneral, nullptr,
      "Exit codes: 0 after the credits, 255 after Ctrl+Break or a closed window, 1 on a start-up "
-     "error or a failed output, 2 on a bad option, 3 when a headless run times out. SIGINT, "
+     "error or a failed output, 2 on a bad option or a content pack with a problem, 3 when a "
+     "headless run times out. SIGINT, "
      "SIGTERM and SIGHUP end the run as a closed window does."},
 };
 

@@ -14,6 +14,9 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  // A content pack to play, or to check and list.
+  std::string content;
+  std::string check_content;
   // Headless.
   std::vector<machine::ScheduledKey> keys;
   std::string png_dir;

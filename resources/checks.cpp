@@ -27,7 +27,11 @@ constexpr std::size_t kCreditsLineLimit = 77;
 }  // namespace
 
 std::string Describe(const Problem& problem) {
-  return problem.item + ": " + problem.position + ": " + problem.rule;
+  std::string line;
+  for (const std::string* part : {&problem.item, &problem.position}) {
+    if (!part->empty()) line += *part + ": ";
+  }
+  return line + problem.rule;
 }
 
 std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text) {
@@ -37,9 +41,9 @@ std::vector<Problem> CheckScrollMessage(std::string_view item, Bytes text) {
                         "a message holds 1 to 255 characters"});
   }
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] < 0x20 || text[i] > 0x7A) {
+    if (text[i] < 0x20 || text[i] > 0x7E) {
       problems.push_back({std::string(item), Character(i),
-                          "byte " + Hex(text[i]) + " is outside the scroller's 0x20..0x7A"});
+                          "byte " + Hex(text[i]) + " is outside the scroller's 0x20..0x7E"});
     }
   }
   return problems;
@@ -153,6 +157,8 @@ constexpr std::uint8_t kCr = 0x0D, kLf = 0x0A, kCode = 0x40, kEnd = 0xFF;
 constexpr std::uint8_t kBell = 0x07, kBackspace = 0x08;
 constexpr int kColumns = 80, kRows = 25;
 constexpr std::size_t kLongestText = 65535;
+// The pattern cell that ends the channel's note.
+constexpr std::uint8_t kKeyOff = 0x7F;
 
 // Follows the colour-code writer through a text on a cleared window and
 // records every place where the text is not well-formed, would make the
@@ -183,6 +189,7 @@ class LogoWalk {
         } else {
           column_ = 1;
           row_ = line_;
+          wrapped_ = false;
         }
         ++at;
         continue;
@@ -215,13 +222,19 @@ class LogoWalk {
                      (byte == kBell ? "bell" : "backspace") + ", not a character");
       return;
     }
+    if (wrapped_) {
+      Report(at, "the line runs past column 80: this character would stand on the next row");
+    }
     if (column_ == kColumns) {
-      Report(at, "a character in column 80 would wrap the line");
-      column_ = 1;
-      if (row_ == kRows)
-        Report(at, "the wrap on row 25 would scroll the window");
-      else
+      // The console wraps to the next row, where the next line break puts
+      // the cursor anyway; on row 25 the wrap scrolls the window.
+      if (row_ == kRows) {
+        Report(at, "a character in column 80 of row 25 would scroll the window");
+      } else {
         ++row_;
+      }
+      column_ = 1;
+      wrapped_ = true;
       return;
     }
     ++column_;
@@ -238,6 +251,7 @@ class LogoWalk {
   Bytes text_;
   std::vector<Problem>& problems_;
   int line_ = 1, column_ = 1, row_ = 1;
+  bool wrapped_ = false;  // since the last line break
 };
 
 }  // namespace
@@ -255,9 +269,27 @@ std::vector<Problem> CheckLogoScreen(std::string_view item, Bytes screen) {
 
 std::vector<Problem> CheckSong(std::string_view item, Bytes module) {
   const auto read = machine::ReadHscModule(module.data(), module.size());
-  const auto* fault = std::get_if<machine::HscFault>(&read);
-  if (fault == nullptr) return {};
-  return {{std::string(item), "offset " + std::to_string(fault->offset), fault->rule}};
+  if (const auto* fault = std::get_if<machine::HscFault>(&read)) {
+    return {{std::string(item), "offset " + std::to_string(fault->offset), fault->rule}};
+  }
+  // A module the player reads may still be silent, and the scene with it.
+  if (std::all_of(module.begin(), module.begin() + machine::kHscOrderOffset,
+                  [](std::uint8_t b) { return b == 0; })) {
+    return {{std::string(item), "instruments", "every instrument is empty: no note would sound"}};
+  }
+  const auto order = module.subspan(machine::kHscOrderOffset, machine::kHscOrderBytes);
+  for (std::size_t k = 0; k < order.size() && order[k] != machine::kHscOrderEnd; ++k) {
+    const auto pattern =
+        module.subspan(machine::kHscPatternOffset + order[k] * machine::kHscPatternBytes,
+                       machine::kHscPatternBytes);
+    for (std::size_t cell = 0; cell < pattern.size(); cell += 2) {
+      // 0 holds nothing, 0x7F lets the note go, and with bit 7 the cell sets an instrument.
+      const std::uint8_t note = pattern[cell];
+      if (note != 0 && note != kKeyOff && !(note & machine::kHscInstrumentCell)) return {};
+    }
+  }
+  return {
+      {std::string(item), "order list", "the patterns it plays hold no note: the song is silent"}};
 }
 
 }  // namespace resources

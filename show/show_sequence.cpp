@@ -43,13 +43,13 @@ void ShowSequence() {
   palette::CaptureBasePalette();
   CheckCredits();
   machine::ClearTextScreen();
-  machine::StartSong(resources::SongOne);
+  machine::StartSong(resources::SongOne.data());
   picture::PictureScene();
   picture::ClosingWipe();
   machine::SetVideoMode(3);
   machine::ClearTextScreen();
   EndSong();
-  machine::StartSong(resources::SongTwo);
+  machine::StartSong(resources::SongTwo.data());
   palette::FadeOut(2);
   logo::LogoScene();
   picture::WhiteClosingWipe();

@@ -27,16 +27,9 @@ std::string ByteList(std::span<const std::uint8_t> bytes, const char* indent) {
   return text;
 }
 
-// The array and its size; every item holds at least one byte.
-std::string Array(const std::string& name, std::span<const std::uint8_t> bytes) {
-  return "const std::uint8_t " + name + "[] = {\n" + ByteList(bytes, "    ") + "};\n" +
-         "const std::size_t " + name + "Size = sizeof " + name + ";\n\n";
-}
-
 std::string Span(const std::string& name, std::span<const std::uint8_t> bytes) {
   return "namespace {\nconst std::uint8_t k" + name + "[] = {\n" + ByteList(bytes, "    ") +
-         "};\n}  // namespace\nconst std::span<const std::uint8_t> " + name + "(k" + name +
-         ");\n\n";
+         "};\n}  // namespace\nstd::span<const std::uint8_t> " + name + "(k" + name + ");\n\n";
 }
 
 std::string ShortStringValue(std::span<const std::uint8_t> text) {
@@ -56,19 +49,19 @@ machine::ShortString<81> Line(std::span<const std::uint8_t> text) {
 std::string GeneratedSource(const ShowItems& items) {
   std::string source =
       "// Made by embed_resources from the content files after their checks\n"
-      "// passed. Do not edit; edit those files.\n"
+      "// passed. Do not edit; edit those files. What the show starts with:\n"
+      "// UseItems may put a content pack's items in their place.\n"
       "#include \"resources/resources.h\"\n\n"
       "namespace resources {\n\n";
 
-  source += "const machine::ShortString<255> ScrollMessages[3] = {\n";
+  source += "machine::ShortString<255> ScrollMessages[3] = {\n";
   for (const auto& message : items.messages) source += "    " + ShortStringValue(message) + ",\n";
   source += "};\n\n";
-  source += "const machine::ShortString<81> CreditLine = " + ShortStringValue(items.credit_line) +
-            ";\n\n";
   source +=
-      "const machine::ShortString<81> TitleLine = " + ShortStringValue(items.title_line) + ";\n\n";
+      "machine::ShortString<81> CreditLine = " + ShortStringValue(items.credit_line) + ";\n\n";
+  source += "machine::ShortString<81> TitleLine = " + ShortStringValue(items.title_line) + ";\n\n";
 
-  source += "const std::uint8_t ScenePicture[kPictureRows][kPictureColumns] = {\n";
+  source += "std::uint8_t ScenePicture[kPictureRows][kPictureColumns] = {\n";
   for (std::size_t row = 0; row < kPictureRows; ++row) {
     const std::span<const std::uint8_t> pixels(&items.picture[row * kPictureColumns],
                                                kPictureColumns);
@@ -77,7 +70,7 @@ std::string GeneratedSource(const ShowItems& items) {
   source += "};\n\n";
 
   if (items.palette.empty()) {
-    source += "const std::span<const PaletteRecord> ScenePaletteTable;\n\n";
+    source += "std::span<const PaletteRecord> ScenePaletteTable;\n\n";
   } else {
     source += "namespace {\nconst PaletteRecord kScenePaletteRecords[] = {\n";
     for (const PaletteRecord& record : items.palette) {
@@ -85,11 +78,11 @@ std::string GeneratedSource(const ShowItems& items) {
                 std::to_string(record.g) + ", " + std::to_string(record.b) + "},\n";
     }
     source += "};\n}  // namespace\n\n";
-    source += "const std::span<const PaletteRecord> ScenePaletteTable(kScenePaletteRecords);\n\n";
+    source += "std::span<const PaletteRecord> ScenePaletteTable(kScenePaletteRecords);\n\n";
   }
 
-  source += Array("SongOne", items.song_one);
-  source += Array("SongTwo", items.song_two);
+  source += Span("SongOne", items.song_one);
+  source += Span("SongTwo", items.song_two);
   source += Span("LogoScreenA", items.logo_a);
   source += Span("LogoScreenB", items.logo_b);
 
@@ -97,7 +90,7 @@ std::string GeneratedSource(const ShowItems& items) {
   std::snprintf(digest, sizeof digest, "0x%016llXull",
                 static_cast<unsigned long long>(
                     DigestOfCredits(Line(items.credit_line), Line(items.title_line))));
-  source += "const std::uint64_t CreditsDigest = " + std::string(digest) + ";\n\n";
+  source += "std::uint64_t CreditsDigest = " + std::string(digest) + ";\n\n";
   source += "}  // namespace resources\n";
   return source;
 }

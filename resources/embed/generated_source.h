@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "resources/embed/show_items.h"
+#include "resources/show_items.h"
 
 namespace resources {
 

@@ -1,144 +1,108 @@
-// Checks every built-in item of the show and writes the C++ source that holds
-// them as constants. Each item's file is taken from the first content folder
-// that has it, so a folder of one's own content needs to hold only what it
-// replaces. Any broken rule stops the build with a message naming the file,
-// the item, the position and the rule.
+// Checks every item of the show and writes the C++ source that holds them as
+// constants: ours from resources/, each of them replaced by a content pack's
+// (a folder or a .zip) when one is given and holds it. The pack is read,
+// converted and checked by the same code as the program's --content. Any
+// broken rule stops the build with a line naming the file, the item, the
+// position and the rule. A depfile tells the build every file and folder
+// looked at, so that a file added to or removed from a folder is noticed.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "resources/checks.h"
 #include "resources/embed/generated_source.h"
-#include "resources/embed/palette_source.h"
-#include "resources/embed/png_source.h"
-#include "resources/embed/text_source.h"
+#include "resources/pack/pack.h"
+#include "resources/pack/pack_report.h"
 
 namespace {
 
-using resources::Problem;
+namespace fs = std::filesystem;
 
-constexpr std::size_t kProblemsShownPerItem = 10;
-
-class Embedder {
- public:
-  explicit Embedder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
-
-  // Reads a file whole; on failure reports it and returns nothing.
-  std::vector<std::uint8_t> Read(const std::string& name) {
-    std::ifstream file(Path(name), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof()) {
-      std::fprintf(stderr, "%s: cannot read the file\n", Path(name).c_str());
-      ++failures_;
-    }
-    return bytes;
+std::string Escaped(const fs::path& path) {
+  std::string out;
+  for (char c : fs::absolute(path).generic_string()) {
+    if (c == ' ' || c == '#' || c == '$' || c == '\\') out += '\\';
+    out += c;
   }
+  return out;
+}
 
-  // Prints what is wrong with the item from this file, at most a handful.
-  void Report(const std::string& name, const std::vector<Problem>& problems) {
-    for (std::size_t i = 0; i < problems.size() && i < kProblemsShownPerItem; ++i) {
-      std::fprintf(stderr, "%s: %s\n", Path(name).c_str(), Describe(problems[i]).c_str());
-    }
-    if (problems.size() > kProblemsShownPerItem) {
-      std::fprintf(stderr, "%s: ... and %zu more problems\n", Path(name).c_str(),
-                   problems.size() - kProblemsShownPerItem);
-    }
-    failures_ += problems.size();
+// The pack itself, and for a folder every folder and file in it.
+void ListInputs(const fs::path& pack, std::vector<fs::path>& inputs) {
+  inputs.push_back(pack);
+  std::error_code error;
+  if (!fs::is_directory(pack, error)) return;
+  for (fs::recursive_directory_iterator walk(pack, error), end; !error && walk != end;
+       walk.increment(error)) {
+    inputs.push_back(walk->path());
   }
+}
 
-  std::vector<std::uint8_t> Text(const std::string& name, const char* item) {
-    const std::vector<std::uint8_t> file = Read(name);
-    resources::DecodedText text = resources::DecodeTextSource(
-        item, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-    Report(name, text.problems);
-    return text.bytes;
-  }
-
-  bool failed() const { return failures_ != 0; }
-
- private:
-  // Where the item's file is: in the first folder that has it.
-  std::string Path(const std::string& name) const {
-    for (const std::filesystem::path& folder : folders_) {
-      if (std::filesystem::exists(folder / name)) return (folder / name).string();
+bool WriteAtomically(const fs::path& path, const std::string& text) {
+  // Written next to the target and renamed, so a broken run never leaves a
+  // half-written file behind for the next build to pick up.
+  const fs::path partial = path.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!file) {
+      std::fprintf(stderr, "%s: cannot write the file\n", partial.string().c_str());
+      return false;
     }
-    return (folders_.back() / name).string();
   }
+  fs::rename(partial, path);
+  return true;
+}
 
-  std::vector<std::filesystem::path> folders_;
-  std::size_t failures_ = 0;
-};
+// Our own items: the four item folders of resources/, which holds this code too.
+resources::PackFiles OursFrom(const fs::path& folder, std::vector<fs::path>& inputs) {
+  resources::PackFiles ours;
+  for (const char* items : {"texts", "scene", "logos", "songs"}) {
+    ListInputs(folder / items, inputs);
+    resources::PackFiles part = resources::ReadPackFolder(folder / items);
+    for (resources::PackFile& file : part.files) {
+      // The songs' scores, the sources of the modules beside them.
+      if (file.name.ends_with(".score")) continue;
+      file.name = std::string(items) + "/" + file.name;
+      ours.files.push_back(std::move(file));
+    }
+    for (resources::Problem& problem : part.problems) {
+      problem.file = std::string(items) + "/" + problem.file;
+      ours.problems.push_back(std::move(problem));
+    }
+  }
+  return ours;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: embed_resources OUTPUT.cpp CONTENT_DIR...\n");
+  if (argc < 4 || argc > 5) {
+    std::fprintf(stderr, "usage: embed_resources OUTPUT.cpp DEPFILE OURS_DIR [PACK]\n");
     return 2;
   }
-  Embedder embed(std::vector<std::filesystem::path>(argv + 2, argv + argc));
-  resources::ShowItems items;
-
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = "texts/scroll_message_" + std::to_string(i + 1) + ".txt";
-    const std::string item = "ScrollMessages[" + std::to_string(i + 1) + "]";
-    items.messages[i] = embed.Text(name, item.c_str());
-    embed.Report(name, resources::CheckScrollMessage(item, items.messages[i]));
+  const fs::path output = argv[1], depfile = argv[2], ours_dir = argv[3];
+  std::vector<fs::path> inputs;
+  resources::PackItems ours = resources::ReadPackItems(OursFrom(ours_dir, inputs), nullptr);
+  std::string problems = resources::ProblemLines(ours_dir.string(), ours.problems);
+  resources::PackItems chosen;
+  if (argc == 5 && problems.empty()) {
+    const fs::path pack = argv[4];
+    ListInputs(pack, inputs);
+    chosen = resources::ReadPackItems(resources::ReadPack(pack), &ours.items);
+    problems = resources::ProblemLines(pack.string(), chosen.problems);
+  } else {
+    chosen = std::move(ours);
   }
-  items.credit_line = embed.Text("texts/credit_line.txt", "CreditLine");
-  embed.Report("texts/credit_line.txt",
-               resources::CheckCreditsLine("CreditLine", items.credit_line));
-  items.title_line = embed.Text("texts/title_line.txt", "TitleLine");
-  embed.Report("texts/title_line.txt", resources::CheckCreditsLine("TitleLine", items.title_line));
 
-  const std::vector<std::uint8_t> palette_file = embed.Read("scene/scene_palette.txt");
-  resources::DecodedPalette palette = resources::DecodePaletteSource(
-      std::string_view(reinterpret_cast<const char*>(palette_file.data()), palette_file.size()));
-  embed.Report("scene/scene_palette.txt", palette.problems);
-  embed.Report("scene/scene_palette.txt", resources::CheckScenePaletteTable(palette.records));
-  items.palette = palette.records;
-
-  resources::DecodedPicture picture =
-      resources::DecodeIndexedPng(embed.Read("scene/scene_picture.png"));
-  embed.Report("scene/scene_picture.png", picture.problems);
-  if (picture.problems.empty()) {
-    embed.Report("scene/scene_picture.png",
-                 resources::CheckScenePicture(picture.width, picture.height, picture.pixels,
-                                              palette.records));
-  }
-  items.picture = picture.pixels;
-
-  items.logo_a = embed.Read("logos/logo_screen_a.cct");
-  embed.Report("logos/logo_screen_a.cct", resources::CheckLogoScreen("LogoScreenA", items.logo_a));
-  items.logo_b = embed.Read("logos/logo_screen_b.cct");
-  embed.Report("logos/logo_screen_b.cct", resources::CheckLogoScreen("LogoScreenB", items.logo_b));
-
-  items.song_one = embed.Read("songs/song_one.hsc");
-  embed.Report("songs/song_one.hsc", resources::CheckSong("SongOne", items.song_one));
-  items.song_two = embed.Read("songs/song_two.hsc");
-  embed.Report("songs/song_two.hsc", resources::CheckSong("SongTwo", items.song_two));
-
-  if (embed.failed()) {
-    std::fprintf(stderr, "embed_resources: the built-in items above break their rules\n");
+  std::string dependencies = Escaped(output) + ":";
+  for (const fs::path& input : inputs) dependencies += " \\\n  " + Escaped(input);
+  if (!WriteAtomically(depfile, dependencies + "\n")) return 1;
+  if (!problems.empty()) {
+    std::fputs(problems.c_str(), stderr);
+    std::fprintf(stderr, "embed_resources: the items above break their rules\n");
     return 1;
   }
-  // Written next to the target and renamed, so a broken run never leaves a
-  // half-written source behind for the next build to pick up.
-  const std::filesystem::path output = argv[1];
-  const std::filesystem::path partial = output.string() + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary);
-    const std::string source = resources::GeneratedSource(items);
-    file.write(source.data(), static_cast<std::streamsize>(source.size()));
-    if (!file) {
-      std::fprintf(stderr, "%s: cannot write the file\n", partial.string().c_str());
-      return 1;
-    }
-  }
-  std::filesystem::rename(partial, output);
-  return 0;
+  return WriteAtomically(output, resources::GeneratedSource(chosen.items)) ? 0 : 1;
 }

@@ -35,12 +35,14 @@ TEST(ScrollMessageTest, TakesAnyLengthFrom1To255OfTheScrollersCharacters) {
       {std::string(255, 'z'), ""},
       {"", "M: length 0: a message holds 1 to 255 characters\n"},
       {std::string(256, 'a'), "M: length 256: a message holds 1 to 255 characters\n"},
-      {"ab{", "M: character 3: byte 0x7B is outside the scroller's 0x20..0x7A\n"},
-      {"a\tb", "M: character 2: byte 0x09 is outside the scroller's 0x20..0x7A\n"},
-      {"\x1F", "M: character 1: byte 0x1F is outside the scroller's 0x20..0x7A\n"},
+      // The font has these four, and they scroll as the others do.
+      {"{ | } ~", ""},
+      {"ab\x7F", "M: character 3: byte 0x7F is outside the scroller's 0x20..0x7E\n"},
+      {"a\tb", "M: character 2: byte 0x09 is outside the scroller's 0x20..0x7E\n"},
+      {"\x1F", "M: character 1: byte 0x1F is outside the scroller's 0x20..0x7E\n"},
       {"\xFA"
        "bc",
-       "M: character 1: byte 0xFA is outside the scroller's 0x20..0x7A\n"},
+       "M: character 1: byte 0xFA is outside the scroller's 0x20..0x7E\n"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(AllOf(CheckScrollMessage("M", BytesOf(c.text))), c.expected) << c.text;

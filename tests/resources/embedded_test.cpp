@@ -176,11 +176,8 @@ TEST(EmbeddedTest, SongsKeepTheirLayoutAndMeasures) {
     int instruments;
   };
   const Song songs[] = {
-      {"SongOne",
-       {SongOne, SongOneSize},
-       {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 5, 6, 7, 3},
-       7},
-      {"SongTwo", {SongTwo, SongTwoSize}, {0, 0, 1, 0, 2, 2}, 8},
+      {"SongOne", SongOne, {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 5, 6, 7, 3}, 7},
+      {"SongTwo", SongTwo, {0, 0, 1, 0, 2, 2}, 8},
   };
   for (const Song& song : songs) {
     EXPECT_EQ(AllOf(CheckSong(song.name, song.module)), "");

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScreenCase{"BackspaceInSlot", Text("ab@0A\x08"),
                       "LogoScreenB: byte 6 (line 1, column 3): byte 0x08 is the console's "
                       "backspace, not a character"},
-        BadScreenCase{"Column80", Text("\r" + std::string(80, 'x')),
-                      "LogoScreenB: byte 81 (line 2, column 80): a character in column 80 would "
-                      "wrap the line"},
+        BadScreenCase{"PastColumn80", Text("\r" + std::string(81, 'x')),
+                      "LogoScreenB: byte 82 (line 3, column 1): the line runs past column 80: "
+                      "this character would stand on the next row"},
         BadScreenCase{"Line26", Text(Lines(25) + "x"),
                       "LogoScreenB: byte 25 (line 25, column 1): line break to line 26, below "
                       "the 25 rows of the window"}),
@@ -107,8 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LogoScreenTest, ReportsTheScrollOfAWrapOnTheLastRow) {
   const ByteVector text = Text(Lines(24) + std::string(80, 'x'));
   EXPECT_EQ(AllOf(CheckLogoScreen("L", text)),
-            "L: byte 104 (line 25, column 80): a character in column 80 would wrap the line\n"
-            "L: byte 104 (line 25, column 1): the wrap on row 25 would scroll the window\n");
+            "L: byte 104 (line 25, column 80): a character in column 80 of row 25 would scroll "
+            "the window\n");
+}
+
+// Above row 25 the console's wrap after column 80 lands where the next line
+// break puts the cursor anyway: full-width lines draw as they stand.
+TEST(LogoScreenTest, TakesFullWidthLinesAboveTheLastRow) {
+  std::string lines;
+  for (int line = 1; line <= 24; ++line) lines += std::string(80, 'x') + "\r\n";
+  EXPECT_EQ(AllOf(CheckLogoScreen("L", Text(lines + std::string(79, 'x')))), "");
+  // The wrap from line 24 ends on row 25, where the break to line 25 goes too.
+  EXPECT_EQ(AllOf(CheckLogoScreen("L", Text(Lines(23) + std::string(80, 'x') + "\r" + "y"))), "");
 }
 
 TEST(LogoScreenTest, RefusesATextLongerThan65535Bytes) {

@@ -1,8 +1,10 @@
-"""A whole headless show of the program built with other_content/, looked at:
-its picture in the picture scene, its two logo screens as ansilove draws the
-ANSI art they were made from, its song heard, its credits at the end.
+"""A whole headless show of the program built with the pack other_content/,
+looked at: its picture in the picture scene, its two logo screens as ansilove
+draws their ANSI art, its song heard, its credits at the end. The program with
+our items built in plays the same pack given as a folder and as a zip with
+--content, frame for frame and sample for sample the same.
 
-usage: other_content_show.py PROGRAM ANSILOVE WORK_DIR
+usage: other_content_show.py PROGRAM_BUILT_WITH_IT PROGRAM ANSILOVE WORK_DIR
 """
 import array
 import os
@@ -11,6 +13,7 @@ import subprocess
 import sys
 import unittest
 import wave
+import zipfile
 
 from PIL import Image
 
@@ -18,12 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "other_content")
 TOOLS = os.path.join(HERE, "..", "..", "tools")
 sys.path.insert(0, os.path.join(TOOLS, "logos"))
-sys.path.insert(0, os.path.join(TOOLS, "picture"))
-import ans_to_logo  # noqa: E402
-import png_to_picture  # noqa: E402
 from test_ansi_art import text_colour  # noqa: E402
 
-PROGRAM, ANSILOVE, WORK = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
+BUILT_WITH_IT, PROGRAM, ANSILOVE, WORK = sys.argv[1:5] if len(sys.argv) >= 5 else (None,) * 4
 # All three messages scroll by (40, 120 and 255 characters: 3,320 frames) before the key.
 KEYS = "50s:space,62s:space"
 
@@ -63,18 +63,38 @@ def cells(grid, shift=0):
     return out
 
 
+def show(program, name, *options):
+    """A headless run into WORK/name/ and WORK/name.wav."""
+    os.makedirs(os.path.join(WORK, name))
+    return subprocess.run(
+        [program, *options, "--headless", "--keys", KEYS, "--png", os.path.join(WORK, name),
+         "--wav", os.path.join(WORK, name + ".wav")], capture_output=True)
+
+
+def zipped(folder, path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for root, _, files in os.walk(folder):
+            for name in sorted(files):
+                full = os.path.join(root, name)
+                z.write(full, os.path.relpath(full, folder))
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 class OtherContentShow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         shutil.rmtree(WORK, ignore_errors=True)
-        os.makedirs(os.path.join(WORK, "png"))
-        cls.run_result = subprocess.run(
-            [PROGRAM, "--headless", "--keys", KEYS, "--png", os.path.join(WORK, "png"), "--wav",
-             os.path.join(WORK, "show.wav")], capture_output=True)
-        cls.frames = sorted(os.listdir(os.path.join(WORK, "png")))
+        os.makedirs(WORK)
+        cls.run_result = show(BUILT_WITH_IT, "show")
+        cls.frames = sorted(os.listdir(os.path.join(WORK, "show")))
 
     def frame(self, name):
-        return Image.open(os.path.join(WORK, "png", name)).convert("RGB")
+        return Image.open(os.path.join(WORK, "show", name)).convert("RGB")
 
     def test_the_show_ends_with_its_credits(self):
         self.assertEqual(self.run_result.returncode, 0, self.run_result.stderr)
@@ -83,17 +103,29 @@ class OtherContentShow(unittest.TestCase):
         self.assertIn("Glasswren Node intro v0.9 - tide edition", screen)
 
     def test_the_picture_scene_shows_its_picture_in_its_colours(self):
-        colours = set()
-        with open(os.path.join(CONTENT, "scene", "scene_palette.txt")) as f:
-            for line in f:
-                fields = line.split("#")[0].split()
-                if fields:
-                    colours.add(tuple(expand(int(v)) for v in fields[1:]))
+        source = Image.open(os.path.join(CONTENT, "scene", "scene_picture.png")).convert("RGBA").load()
         frame = self.frame("%06d.png" % 700)
         self.assertEqual(frame.size, (320, 200))
         px = frame.load()
-        lit = sum(px[x, y] in colours for y in range(50, 142) for x in range(320))
+        # Each of the picture's rows where the wobble has moved it: its lit
+        # pixels in their colours as 6 bits keep them, within the reduction's reach.
+        near, lit = 0, 0
+        for row in range(91):
+            wanted = [(x, tuple(expand(v >> 2) for v in source[x, row][:3]))
+                      for x in range(136) if source[x, row][3] >= 128]
+            lit += len(wanted)
+            best = 0
+            # The halves drift up to 90 pixels apart.
+            for shift in range(-100, 101):
+                found = 0
+                for x, colour in wanted:
+                    at = 91 + x + shift
+                    if 0 <= at < 320 and max(abs(a - b) for a, b in zip(px[at, 50 + row], colour)) <= 24:
+                        found += 1
+                best = max(best, found)
+            near += best
         self.assertGreater(lit, 2000)
+        self.assertGreater(near, 0.9 * lit)
 
     def test_the_logo_scene_shows_both_screens_as_ansilove_draws_their_art(self):
         logo_frames = [n for n in self.frames if self.frame(n).size == (720, 400)]
@@ -107,7 +139,7 @@ class OtherContentShow(unittest.TestCase):
             with self.subTest(screen):
                 drawn = os.path.join(WORK, screen + ".png")
                 subprocess.run([ANSILOVE, "-q", "-b", "9", "-o", drawn,
-                                os.path.join(CONTENT, "sources", screen + ".ans")], check=True)
+                                os.path.join(CONTENT, "logos", screen + ".ans")], check=True)
                 wanted = cells(colour_grid(Image.open(drawn)))
                 self.assertGreater(sum(len(cell) > 1 for row in wanted for cell in row), 200)
                 # Cells that differ, at the best rest frame and offset; the
@@ -125,34 +157,35 @@ class OtherContentShow(unittest.TestCase):
             self.assertGreater(max(abs(s) for s in part), 500, "second %d is silent" % second)
 
 
-class OtherContentFiles(unittest.TestCase):
-    """The folder's items are what the converters make of its sources."""
+class OtherContentPack(unittest.TestCase):
+    """The pack given at run time, as a folder and as a zip, plays as it does built in."""
 
-    def read(self, *path):
-        with open(os.path.join(CONTENT, *path), "rb") as f:
-            return f.read()
-
-    def test_the_logo_screens_are_their_ansi_art_converted(self):
-        for screen in ("logo_screen_a", "logo_screen_b"):
-            made = ans_to_logo.convert(os.path.join(CONTENT, "sources", screen + ".ans"))
-            self.assertEqual(made, self.read("logos", screen + ".cct"), screen)
-
-    def test_the_picture_is_its_png_converted(self):
-        picture, table, _ = png_to_picture.make_picture(Image.open(os.path.join(CONTENT, "sources", "picture.png")))
-        committed = Image.open(os.path.join(CONTENT, "scene", "scene_picture.png"))
-        self.assertEqual(list(committed.getdata()), list(picture.getdata()))
-        records = [tuple(map(int, line.split())) for line in self.read("scene", "scene_palette.txt").decode().splitlines()
-                   if line.strip() and not line.startswith("#")]
-        self.assertEqual(records, table)
+    def test_a_folder_and_a_zip_play_as_the_pack_built_in(self):
+        shutil.rmtree(os.path.join(WORK, "folder"), ignore_errors=True)
+        shutil.rmtree(os.path.join(WORK, "zip"), ignore_errors=True)
+        built_in = show(BUILT_WITH_IT, "built_in")
+        frames = sorted(os.listdir(os.path.join(WORK, "built_in")))
+        self.assertGreater(len(frames), 4000)
+        pack_zip = zipped(CONTENT, os.path.join(WORK, "other_content.zip"))
+        for name, pack in (("folder", CONTENT), ("zip", pack_zip)):
+            with self.subTest(name):
+                run = show(PROGRAM, name, "--content", pack)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout, built_in.stdout)
+                self.assertEqual(sorted(os.listdir(os.path.join(WORK, name))), frames)
+                differ = [f for f in frames
+                          if read(os.path.join(WORK, name, f)) != read(os.path.join(WORK, "built_in", f))]
+                self.assertEqual(differ[:3], [])
+                self.assertEqual(read(os.path.join(WORK, name + ".wav")),
+                                 read(os.path.join(WORK, "built_in.wav")))
 
     def test_the_song_is_its_score_compiled(self):
         out = os.path.join(WORK, "song_one.hsc")
         os.makedirs(WORK, exist_ok=True)
         subprocess.run([sys.executable, os.path.join(TOOLS, "songs", "hsc_score.py"),
-                        os.path.join(CONTENT, "sources", "song_one.score"), "-o", out], check=True,
+                        os.path.join(HERE, "other_content_song_one.score"), "-o", out], check=True,
                        capture_output=True)
-        with open(out, "rb") as f:
-            self.assertEqual(f.read(), self.read("songs", "song_one.hsc"))
+        self.assertEqual(read(out), read(os.path.join(CONTENT, "songs", "song_one.hsc")))
 
 
 if __name__ == "__main__":

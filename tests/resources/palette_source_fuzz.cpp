@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "resources/checks.h"
-#include "resources/embed/palette_source.h"
+#include "resources/pack/palette_source.h"
 
 // Any bytes as the palette table's source file, and any bytes as records:
 // the table written out one record a line, between comments, blank lines and

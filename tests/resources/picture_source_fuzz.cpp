@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "resources/checks.h"
-#include "resources/embed/png_source.h"
+#include "resources/pack/png_source.h"
 #include "resources/resources.h"
 #include "tests/resources/png_fixture.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "resources/checks.h"
-#include "resources/embed/palette_source.h"
-#include "resources/embed/png_source.h"
-#include "resources/embed/text_source.h"
+#include "resources/pack/palette_source.h"
+#include "resources/pack/png_source.h"
+#include "resources/pack/text_source.h"
 
 namespace {
 

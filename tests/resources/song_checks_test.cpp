@@ -23,6 +23,14 @@ struct Case {
   std::string problem;  // empty: sound
 };
 
+// A module that sounds: instrument 0 holds a tone, and pattern 1 plays a note.
+ModuleBuilder Sounding() {
+  ModuleBuilder module({0, 1, 1, 0}, 2);
+  module.Instrument(0, {0x21, 0x21, 0x10, 0x00, 0xF3, 0xF3, 0x44, 0x44, 0, 0, 0x08, 0});
+  module.Cell(1, 4, 0, 0x30, 0);
+  return module;
+}
+
 // The player reads a module from its address alone, so it is tried on the
 // modules whose order list stays within the bytes there.
 bool PlayerRefuses(const ModuleBuilder& module) {
@@ -65,10 +73,47 @@ TEST(SongTest, TheBuildRefusesExactlyWhatThePlayerRefuses) {
        "S: offset 1588: pattern 0, row 0, channel 0 selects instrument 255; there are 128\n"},
   };
   for (const Case& c : cases) {
-    ModuleBuilder module({0, 1, 1, 0}, 2);
+    ModuleBuilder module = Sounding();
     c.change(module);
     EXPECT_EQ(AllOf(CheckSong("S", module.bytes())), c.problem) << c.what;
     EXPECT_EQ(PlayerRefuses(module), !c.problem.empty()) << c.what;
+  }
+}
+
+// The player plays these, and the scene they play in is silent: refused.
+TEST(SongTest, RefusesAModuleThatSoundsNoNote) {
+  const Case cases[] = {
+      {"a note in a played pattern", [](ModuleBuilder&) {}, ""},
+      {"only the last order entry plays the note",
+       [](ModuleBuilder& m) {
+         m.Cell(1, 4, 0, 0, 0);
+         m.OrderList()[3] = 2;
+         m.bytes().resize(machine::kHscPatternOffset + 3 * machine::kHscPatternBytes);
+         m.Cell(2, 63, 8, 0x01, 0);
+       },
+       ""},
+      {"every instrument empty",
+       [](ModuleBuilder& m) { std::fill_n(m.bytes().begin(), machine::kHscOrderOffset, 0); },
+       "S: instruments: every instrument is empty: no note would sound\n"},
+      {"no note at all", [](ModuleBuilder& m) { m.Cell(1, 4, 0, 0, 0); },
+       "S: order list: the patterns it plays hold no note: the song is silent\n"},
+      {"only key-offs and instrument changes",
+       [](ModuleBuilder& m) {
+         m.Cell(1, 4, 0, 0x7F, 0);
+         m.SelectInstrument(0, 2, 3, 0);
+       },
+       "S: order list: the patterns it plays hold no note: the song is silent\n"},
+      {"the note in a pattern the order list never plays",
+       [](ModuleBuilder& m) {
+         m.OrderList()[1] = 0;
+         m.OrderList()[2] = 0;
+       },
+       "S: order list: the patterns it plays hold no note: the song is silent\n"},
+  };
+  for (const Case& c : cases) {
+    ModuleBuilder module = Sounding();
+    c.change(module);
+    EXPECT_EQ(AllOf(CheckSong("S", module.bytes())), c.problem) << c.what;
   }
 }
 
@@ -88,7 +133,7 @@ TEST(SongTest, RefusesAFileThatEndsBeforeThePatternsItNames) {
        "needs 3891 bytes\n"},
   };
   for (const Case& c : cases) {
-    ModuleBuilder module({0, 1, 1, 0}, 2);
+    ModuleBuilder module = Sounding();
     c.change(module);
     module.bytes().shrink_to_fit();  // so that a read past the end is one past the buffer
     EXPECT_EQ(AllOf(CheckSong("S", module.bytes())), c.problem) << c.what;

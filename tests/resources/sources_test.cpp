@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/embed/palette_source.h"
-#include "resources/embed/png_source.h"
-#include "resources/embed/text_source.h"
+#include "resources/pack/palette_source.h"
+#include "resources/pack/png_source.h"
+#include "resources/pack/text_source.h"
 
 namespace resources {
 namespace {
@@ -31,8 +31,50 @@ TEST(TextSourceTest, RefusesStrayLineBreaksAndBadEscapes) {
             "T: source column 2: a backslash starts \\xHH or \\\\\n");
   EXPECT_EQ(AllOf(DecodeTextSource("T", "a\\n").problems),
             "T: source column 2: a backslash starts \\xHH or \\\\\n");
-  EXPECT_EQ(AllOf(DecodeTextSource("T", "a\xFA").problems),
-            "T: source column 2: write bytes outside printable ASCII as \\xHH\n");
+  EXPECT_EQ(AllOf(DecodeTextSource("T", "a\tb").problems),
+            "T: source column 2: write control bytes as \\xHH\n");
+}
+
+// A text written as UTF-8: each character the code page 437 byte that shows
+// it; columns count characters, as an editor does.
+TEST(TextSourceTest, MapsUtf8ToTheCodePageAndNamesWhatItLacks) {
+  struct Case {
+    const char* source;
+    ByteVector bytes;
+    std::string problems;
+  };
+  const Case cases[] = {
+      {"a \u00b7 b \u25a0\n", {'a', ' ', 0xFA, ' ', 'b', ' ', 0xFE}, ""},
+      {"\xEF\xBB\xBF\u00e9t\u00e9 \u2591\u2592\u2593\u2588",
+       {0x82, 't', 0x82, ' ', 0xB0, 0xB1, 0xB2, 0xDB},
+       ""},
+      {"\u00b7\\xFA", {0xFA, 0xFA}, ""},
+      {"ab\u20ac",
+       {'a', 'b'},
+       "T: source column 3: the character U+20AC (\u20ac) is not in code page 437, the PC's "
+       "character set\n"},
+      {"\u00b7\u2603x",
+       {0xFA, 'x'},
+       "T: source column 2: the character U+2603 (\u2603) is not in code page 437, the PC's "
+       "character set\n"},
+      // Latin-1 or code page 437 bytes themselves are no UTF-8.
+      {"a\xFA",
+       {'a'},
+       "T: source column 2: the file is not UTF-8 here; write other bytes as \\xHH\n"},
+      {"\xC3(",
+       {'('},
+       "T: source column 1: the file is not UTF-8 here; write other bytes as \\xHH\n"},
+      {"\xC0\xAF",
+       {},
+       "T: source column 1: the file is not UTF-8 here; write other bytes as \\xHH\n"
+       "T: source column 2: the file is not UTF-8 here; write other bytes as \\xHH\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const DecodedText text = DecodeTextSource("T", c.source);
+    EXPECT_EQ(AllOf(text.problems), c.problems);
+    EXPECT_EQ(text.bytes, c.bytes);
+  }
 }
 
 TEST(PaletteSourceTest, ReadsRecordsAndSkipsComments) {

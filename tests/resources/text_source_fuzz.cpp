@@ -11,7 +11,7 @@
 #include "machine/display_adapter.h"
 #include "machine/pc.h"
 #include "resources/checks.h"
-#include "resources/embed/text_source.h"
+#include "resources/pack/text_source.h"
 
 // Any bytes as a text item's source file, and any bytes as the text itself.
 // The decoder must give back exactly what the format's own escapes make of

@@ -1,9 +1,11 @@
-"""Tests of the ANSI art converters: what they refuse, the round trip through
-.ANS, and that ansilove draws our screens' .ANS as our text mode draws the
-screens, cell for cell.
+"""Tests of the screens as ANSI art: ansilove draws our screens' .ANS as our
+text mode draws the screens, cell for cell; the program reads that .ANS back
+into the same screen; and art with full-width lines, read by the program,
+draws as ansilove draws it.
 
-The comparison needs RENDER_LOGO_SCREEN (the text mode's picture of a screen)
-and ANSILOVE in the environment, as the build's test run sets them.
+They need RENDER_LOGO_SCREEN (the text mode's picture of a screen, given as
+colour-coded text or as ANSI art the program converts) and ANSILOVE in the
+environment, as the build's test run sets them.
 """
 import os
 import subprocess
@@ -21,126 +23,12 @@ SCREENS = ("logo_screen_a.cct", "logo_screen_b.cct")
 E = "\x1b["
 
 
-def ansi(text, sauce=b""):
-    return text.encode("latin-1") + sauce
-
-
 def our_screen(name):
     with open(os.path.join(LOGOS, name), "rb") as f:
         return f.read()
 
 
-def drawn(text):
-    return ansi_art.visible(ansi_art.write_colour_coded(text)[0])
-
-
-class ReadingAnsi(unittest.TestCase):
-    def test_colours_cursor_moves_and_line_ends_land_in_their_cells(self):
-        rows, _ = ansi_art.parse_ansi(ansi(E + "0;1;33;44mA" + E + "3CB\r\n" + E + "0;31mC" + E + "2;5HD"))
-        self.assertEqual(rows[0][0], (ord("A"), 0x1E))  # bright yellow on blue
-        self.assertEqual(rows[0][4], (ord("B"), 0x1E))
-        self.assertEqual(rows[1][0], (ord("C"), 0x04))  # red
-        self.assertEqual(rows[1][4], (ord("D"), 0x04))
-        self.assertEqual(len(rows), 2)
-
-    def test_an_erase_to_the_line_end_paints_its_background(self):
-        rows, _ = ansi_art.parse_ansi(ansi("ab" + E + "44m" + E + "K\r\n" + E + "0mc"))
-        self.assertEqual(rows[0][1], (ord("b"), 0x07))
-        self.assertEqual(rows[0][2:], [(0x20, 0x17)] * 78)
-        self.assertEqual(rows[1][0], (ord("c"), 0x07))
-
-    def test_a_write_in_column_80_moves_on_to_the_next_line(self):
-        rows, _ = ansi_art.parse_ansi(ansi("x" * 81))
-        self.assertEqual(rows[1][0][0], ord("x"))
-        self.assertEqual(rows[1][1][0], 0x20)
-        # So a line end after a full line leaves a line empty, as ansilove draws it.
-        rows, _ = ansi_art.parse_ansi(ansi("x" * 80 + "\r\ny"))
-        self.assertEqual([row[0][0] for row in rows], [ord("x"), 0x20, ord("y")])
-        rows, _ = ansi_art.parse_ansi(ansi(E + "100Cz"))
-        self.assertEqual(rows[0][79][0], ord("z"))
-
-    def test_sauce_and_what_follows_the_end_of_file_byte_are_set_aside(self):
-        art = ansi(E + "0;32mhi\r\n")
-        record = ansi_art.sauce_record(len(art), 1, "title", "someone", "crew", "19941201")
-        rows, sauce = ansi_art.parse_ansi(art + record)
-        self.assertEqual(sauce["title"], "title")
-        self.assertEqual((sauce["width"], sauce["lines"]), (80, 1))
-        self.assertEqual(len(rows), 1)
-        self.assertEqual(rows[0][:3], [(ord("h"), 0x02), (ord("i"), 0x02), (0x20, 0x07)])
-
-    def test_what_the_text_mode_cannot_show_is_refused_with_its_place(self):
-        cases = [
-            (ansi(E + "5;31mX"), "line 1, column 1: blinking"),
-            (ansi(E + "38;2;10;20;30mX"), "24-bit colour cannot be shown"),
-            (ansi(E + "38;5;200mX"), "256-colour"),
-            (ansi("\r\n" + E + "1;255;0;0tX"), "line 2, column 1: 24-bit colour"),
-            (ansi(E + "101mX"), "bright background 12"),
-            (ansi(E + "7;1;34mX"), "bright background 9"),
-            (ansi(E + "31zX"), "ESC[31z is not understood"),
-        ]
-        for data, message in cases:
-            with self.assertRaises(ansi_art.ArtError) as caught:
-                ansi_art.parse_ansi(data)
-            self.assertIn(message, str(caught.exception), data)
-
-    def test_a_bin_screen_is_cell_pairs_eighty_to_a_row(self):
-        row = bytes([ord("Q"), 0x4E]) + bytes([0x20, 0x07]) * 79
-        rows, _ = ansi_art.parse_bin(row + bytes([0, 0x07]) * 80)
-        self.assertEqual(len(rows), 1)  # a blank last row is no part of the art
-        self.assertEqual(rows[0][0], (ord("Q"), 0x4E))
-        with self.assertRaises(ansi_art.ArtError) as caught:
-            ansi_art.parse_bin(bytes([ord("Q"), 0x9E]) + bytes([0x20, 0x07]) * 79)
-        self.assertIn("line 1, column 1: attribute 0x9E blinks", str(caught.exception))
-        with self.assertRaises(ansi_art.ArtError):
-            ansi_art.parse_bin(row[:-2])
-
-
-class WritingColourCodes(unittest.TestCase):
-    def test_the_writer_draws_what_the_art_shows(self):
-        art = ansi(
-            E + "0;1;36;41m@ home" + E + "0m  \xdb\xb0\r\n\r\n" + E + "0;44m" + " " * 10 + E + "1;37mend\xff!"
-        )
-        rows, _ = ansi_art.parse_ansi(art)
-        text = ansi_art.to_colour_coded(rows)
-        self.assertEqual(text[-1], 0xFF)
-        expected = ansi_art.visible(rows + ansi_art.blank_screen()[len(rows) :])
-        self.assertEqual(drawn(text), expected)
-        # The screen leaves black behind it for the next screen's clear.
-        self.assertEqual(ansi_art.write_colour_coded(text)[2] >> 4, 0)
-
-    def test_what_the_console_cannot_draw_is_refused(self):
-        cases = [
-            ([[(ord("x"), 0x07)] * 80], "line 1 reaches column 80"),
-            ([[(0x20, 0x07)]] * 0 + [[(0x20, 0x07)] * 80] * 26, "the art is 26 lines"),
-            ([[(0x07, 0x07)] + [(0x20, 0x07)] * 79], "line 1, column 1: character 0x07"),
-            ([[(0x20, 0x07)] * 3 + [(0x0D, 0x1F)] + [(0x20, 0x07)] * 76], "column 4: character 0x0D"),
-        ]
-        for rows, message in cases:
-            with self.assertRaises(ansi_art.ArtError) as caught:
-                ansi_art.to_colour_coded(rows)
-            self.assertIn(message, str(caught.exception))
-
-    def test_a_blank_in_column_80_is_no_reach(self):
-        rows = [[(ord("x"), 0x02)] * 79 + [(0x20, 0x07)]] * 25
-        self.assertEqual(drawn(ansi_art.to_colour_coded(rows)), ansi_art.visible(rows))
-
-
-class RoundTrip(unittest.TestCase):
-    def test_our_screens_come_back_from_ansi_as_they_were_drawn(self):
-        for name in SCREENS:
-            with self.subTest(name):
-                text = our_screen(name)
-                art = logo_to_ans.convert(text, "t", "a", "g", "19941201")
-                rows, sauce = ansi_art.parse_ansi(art)
-                self.assertEqual(sauce["lines"], len(rows))
-                again = ansi_art.to_colour_coded(rows)
-                self.assertEqual(drawn(again), drawn(text))
-                # And the second trip changes nothing at all.
-                self.assertEqual(
-                    logo_to_ans.convert(again, "t", "a", "g", "19941201"),
-                    logo_to_ans.convert(ansi_art.to_colour_coded(ansi_art.parse_ansi(art)[0]), "t", "a", "g", "19941201"),
-                )
-
+class SauceRecord(unittest.TestCase):
     def test_the_sauce_record_describes_the_file(self):
         art = logo_to_ans.convert(our_screen(SCREENS[0]), "DUSK", "crew", "group", "19941201")
         self.assertEqual(art[-129], 0x1A)
@@ -178,6 +66,41 @@ def cell_colours(pixels, column, row, width=9, height=16):
     )
 
 
+def rgb(path):
+    from PIL import Image
+
+    return Image.open(path).convert("RGB").tobytes()
+
+
+def render(source, picture):
+    subprocess.run([os.environ["RENDER_LOGO_SCREEN"], source, picture], check=True)
+    return decode_png(picture)
+
+
+def ansilove(art, picture):
+    subprocess.run([os.environ["ANSILOVE"], "-q", "-b", "9", "-o", picture, art], check=True)
+    return decode_png(picture)
+
+
+def cells_that_differ(ours, theirs):
+    """(line, column, our colours, theirs) of each cell whose colours differ."""
+    (ow, oh, op), (tw, th, tp) = ours, theirs
+    assert (ow, oh, tw) == (720, 400, 720), (ow, oh, tw)
+    differences = []
+    for row in range(25):
+        for column in range(80):
+            mine = cell_colours(op, column, row)
+            other = cell_colours(tp, column, row) if (row + 1) * 16 <= th else frozenset([0])
+            if None in mine or mine != other:
+                differences.append((row + 1, column + 1, sorted(mine, key=str), sorted(other, key=str)))
+    return differences
+
+
+def lit_cells(picture):
+    _, _, pixels = picture
+    return sum(len(cell_colours(pixels, c, r)) > 1 for r in range(25) for c in range(80))
+
+
 @unittest.skipUnless(os.environ.get("RENDER_LOGO_SCREEN"), "run by the build's tests")
 class AnsiloveDrawsWhatTheTextModeDraws(unittest.TestCase):
     def test_every_cell_has_the_same_colours(self):
@@ -185,24 +108,33 @@ class AnsiloveDrawsWhatTheTextModeDraws(unittest.TestCase):
             for name in SCREENS:
                 with self.subTest(name):
                     ans = os.path.join(tmp, name + ".ans")
-                    theirs, ours = os.path.join(tmp, name + ".ansilove.png"), os.path.join(tmp, name + ".png")
                     with open(ans, "wb") as f:
                         f.write(logo_to_ans.convert(our_screen(name), "t", "", "", "19941201"))
-                    subprocess.run([os.environ["ANSILOVE"], "-q", "-b", "9", "-o", theirs, ans], check=True)
-                    subprocess.run([os.environ["RENDER_LOGO_SCREEN"], os.path.join(LOGOS, name), ours], check=True)
-                    tw, th, tp = decode_png(theirs)
-                    ow, oh, op = decode_png(ours)
-                    self.assertEqual((tw, ow, oh), (720, 720, 400))
-                    differences = []
-                    for row in range(25):
-                        for column in range(80):
-                            mine = cell_colours(op, column, row)
-                            other = cell_colours(tp, column, row) if (row + 1) * 16 <= th else frozenset([0])
-                            if None in mine or mine != other:
-                                differences.append((row + 1, column + 1, sorted(mine, key=str), sorted(other, key=str)))
-                    self.assertEqual(differences[:5], [])
+                    theirs = ansilove(ans, os.path.join(tmp, name + ".ansilove.png"))
+                    ours = render(os.path.join(LOGOS, name), os.path.join(tmp, name + ".png"))
+                    self.assertEqual(cells_that_differ(ours, theirs)[:5], [])
                     # Something was drawn: the comparison is not of two blank screens.
-                    self.assertGreater(sum(len(cell_colours(op, c, r)) > 1 for r in range(25) for c in range(80)), 200)
+                    self.assertGreater(lit_cells(ours), 200)
+                    # And the program reads the art back into the screen it came from.
+                    render(ans, os.path.join(tmp, name + ".again.png"))
+                    self.assertEqual(rgb(os.path.join(tmp, name + ".again.png")), rgb(os.path.join(tmp, name + ".png")))
+
+    def test_full_width_lines_draw_as_ansilove_draws_them(self):
+        # Every line of 1 to 24 fills all 80 columns and wraps into the next
+        # with no line end, as editors save full-width art; line 25 stops at 79.
+        art = bytearray(b"\x1b[0m")
+        for line in range(25):
+            for column in range(80 if line < 24 else 79):
+                art += b"\x1b[0;%d;%dm" % (30 + (line + column) % 8, 40 + line % 8)
+                art.append(0xDB if (line * 3 + column) % 5 else 0xB1)
+        with tempfile.TemporaryDirectory() as tmp:
+            ans = os.path.join(tmp, "full.ans")
+            with open(ans, "wb") as f:
+                f.write(bytes(art) + ansi_art.sauce_record(len(art), 25))
+            theirs = ansilove(ans, os.path.join(tmp, "full.ansilove.png"))
+            ours = render(ans, os.path.join(tmp, "full.png"))
+            self.assertEqual(cells_that_differ(ours, theirs)[:5], [])
+            self.assertGreater(lit_cells(ours), 300)
 
 
 if __name__ == "__main__":

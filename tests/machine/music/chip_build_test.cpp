@@ -67,7 +67,7 @@ TEST(ChipBuild, SoundsAsTheLibrarysOwnCopy) {
             reinterpret_cast<void*>(&OPL3_GenerateResampled));
   const Chip own{&OPL3_Reset, &OPL3_WriteRegBuffered, &OPL3_GenerateResampled};
 
-  for (const std::uint8_t* song : {resources::SongOne, resources::SongTwo}) {
+  for (const std::uint8_t* song : {resources::SongOne.data(), resources::SongTwo.data()}) {
     auto library_chip = std::make_unique<opl3_chip>();
     auto own_chip = std::make_unique<opl3_chip>();
     library.reset(library_chip.get(), OplSoundCard::kSampleRate);
@@ -85,7 +85,7 @@ TEST(ChipBuild, SoundsAsTheLibrarysOwnCopy) {
         library.generate(library_chip.get(), library_out);
         own.generate(own_chip.get(), own_out);
         ASSERT_TRUE(library_out[0] == own_out[0] && library_out[1] == own_out[1])
-            << "song " << (song == resources::SongOne ? "one" : "two") << ", sample " << sample
+            << "song " << (song == resources::SongOne.data() ? "one" : "two") << ", sample " << sample
             << ": " << own_out[0] << " " << own_out[1] << " where the library's gives "
             << library_out[0] << " " << library_out[1];
         heard += own_out[0] != 0;

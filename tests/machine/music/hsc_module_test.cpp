@@ -17,16 +17,16 @@ namespace {
 using music_test::ModuleBuilder;
 
 TEST(HscModule, TheOrderListGivesThePatternsThatFollow) {
-  auto one = machine::ReadHscModule(resources::SongOne);
+  auto one = machine::ReadHscModule(resources::SongOne.data());
   ASSERT_TRUE(std::holds_alternative<machine::HscModule>(one))
       << machine::Describe(std::get<machine::HscFault>(one));
   EXPECT_EQ(std::get<machine::HscModule>(one).patterns, 14u);
-  EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::SongOneSize - 1);
+  EXPECT_EQ(std::get<machine::HscModule>(one).size, resources::SongOne.size() - 1);
 
-  auto two = machine::ReadHscModule(resources::SongTwo);
+  auto two = machine::ReadHscModule(resources::SongTwo.data());
   ASSERT_TRUE(std::holds_alternative<machine::HscModule>(two))
       << machine::Describe(std::get<machine::HscFault>(two));
-  EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::SongTwoSize - 1);
+  EXPECT_EQ(std::get<machine::HscModule>(two).size, resources::SongTwo.size() - 1);
 
   // Patterns past the highest one named are not part of the module.
   ModuleBuilder module({0, 2, 1}, 4);

@@ -1,10 +1,12 @@
-#include "resources/embed/png_source.h"
+#include "resources/pack/png_source.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
 #include <string>
+
+#include "resources/resources.h"
 
 namespace resources {
 namespace {
@@ -52,31 +54,72 @@ const char* ReadIndexedImage(png_structp png, png_infop info, DecodedPicture& pi
   return nullptr;
 }
 
-}  // namespace
-
-DecodedPicture DecodeIndexedPng(Bytes file) {
-  DecodedPicture picture;
-  auto fail = [&picture](std::string rule) {
-    picture.problems.push_back({"ScenePicture", "PNG file", std::move(rule)});
-    picture.pixels.clear();
-  };
-  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
-    fail("not a PNG file");
-    return picture;
+// The same for any PNG, turned into 8-bit RGBA; only a picture of the
+// scene's size is decoded at all.
+const char* ReadRgbaImage(png_structp png, png_infop info, RgbaImage& image,
+                          std::vector<png_bytep>& rows) {
+  const char* volatile failure = "the PNG data is damaged";
+  if (setjmp(png_jmpbuf(png))) return failure;
+  png_read_info(png, info);
+  image.width = png_get_image_width(png, info);
+  image.height = png_get_image_height(png, info);
+  if (image.width != kPictureColumns || image.height != kPictureRows) return nullptr;
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != image.width * 4) {
+    failure = "libpng could not turn the PNG into RGBA";
+    png_error(png, failure);
   }
+  image.rgba.resize(image.width * image.height * 4);
+  rows.resize(image.height);
+  for (std::size_t y = 0; y < image.height; ++y) rows[y] = &image.rgba[y * image.width * 4];
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  return nullptr;
+}
+
+// Runs one of the readers above on a PNG in memory; returns what was wrong, or empty.
+template <typename Image>
+std::string ReadPng(Bytes file, Image& image,
+                    const char* (*read)(png_structp, png_infop, Image&, std::vector<png_bytep>&)) {
+  if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return "not a PNG file";
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, KeepQuiet);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    fail("libpng could not start");
-    return picture;
+    return "libpng could not start";
   }
   Reader reader{file};
   png_set_read_fn(png, &reader, ReadFromMemory);
   std::vector<png_bytep> rows;
-  const char* failure = ReadIndexedImage(png, info, picture, rows);
+  const char* failure = read(png, info, image, rows);
   png_destroy_read_struct(&png, &info, nullptr);
-  if (failure) fail(failure);
+  return failure ? failure : "";
+}
+
+}  // namespace
+
+DecodedRgba DecodeRgbaPng(Bytes file) {
+  DecodedRgba decoded;
+  const std::string failure = ReadPng(file, decoded.image, ReadRgbaImage);
+  if (!failure.empty()) {
+    decoded.problems.push_back({"ScenePicture", "PNG file", failure});
+    decoded.image.rgba.clear();
+  }
+  return decoded;
+}
+
+DecodedPicture DecodeIndexedPng(Bytes file) {
+  DecodedPicture picture;
+  const std::string failure = ReadPng(file, picture, ReadIndexedImage);
+  if (!failure.empty()) {
+    picture.problems.push_back({"ScenePicture", "PNG file", failure});
+    picture.pixels.clear();
+  }
   return picture;
 }
 

@@ -1,4 +1,4 @@
-#include "resources/embed/palette_source.h"
+#include "resources/pack/palette_source.h"
 
 #include <charconv>
 #include <string>

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "resources/pack/pack_files.h"
+
+namespace resources {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Items lie at most one folder deep; deeper is no item, and not looked into.
+constexpr int kDeepest = 1;
+
+Problem PackProblem(std::string file, std::string rule) {
+  return {"", "", std::move(rule), std::move(file)};
+}
+
+bool Inside(const fs::path& path, const fs::path& root) {
+  const auto [end, _] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  return end == root.end();
+}
+
+}  // namespace
+
+std::string SafeName(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos) return {};
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part(name.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return {};
+    start = end + 1;
+  }
+  return name;
+}
+
+PackFiles ReadPackFolder(const fs::path& folder) {
+  PackFiles pack;
+  std::error_code error;
+  const fs::path root = fs::canonical(folder, error);
+  if (error) {
+    pack.problems.push_back(
+        PackProblem(folder.string(), "cannot open the folder: " + error.message()));
+    return pack;
+  }
+  std::size_t total = 0;
+  fs::recursive_directory_iterator walk(root, error), end;
+  for (; !error && walk != end; walk.increment(error)) {
+    const fs::directory_entry& entry = *walk;
+    const std::string name = fs::relative(entry.path(), root, error).generic_string();
+    if (error) break;
+    // A link is followed only where it stays in the pack.
+    const fs::path target = fs::weakly_canonical(entry.path(), error);
+    if (error || !Inside(target, root)) {
+      pack.problems.push_back(PackProblem(name, "a link to outside the pack"));
+      error.clear();
+      if (entry.is_directory()) walk.disable_recursion_pending();
+      continue;
+    }
+    if (entry.is_directory(error)) {
+      if (walk.depth() >= kDeepest) {
+        pack.problems.push_back(PackProblem(name + "/", "no item lies in a folder this deep"));
+        walk.disable_recursion_pending();
+      }
+      continue;
+    }
+    if (pack.files.size() == kMostPackFiles) {
+      pack.problems.push_back(
+          PackProblem(name, "more than " + std::to_string(kMostPackFiles) + " files in the pack"));
+      break;
+    }
+    const std::uintmax_t size = entry.file_size(error);
+    if (error || size > kMostFileBytes || total + size > kMostPackBytes) {
+      pack.problems.push_back(PackProblem(
+          name, error ? "cannot read the file: " + error.message()
+                      : "larger than a pack's files may be (1 MiB each, 4 MiB in all)"));
+      error.clear();
+      continue;
+    }
+    std::ifstream file(entry.path(), std::ios::binary);
+    PackFile read{name, std::vector<std::uint8_t>(size)};
+    file.read(reinterpret_cast<char*>(read.bytes.data()), static_cast<std::streamsize>(size));
+    // A file that changes size while read is read no further than its size was.
+    if (static_cast<std::uintmax_t>(file.gcount()) != size) {
+      pack.problems.push_back(PackProblem(name, "cannot read the file"));
+      continue;
+    }
+    total += size;
+    pack.files.push_back(std::move(read));
+  }
+  if (error)
+    pack.problems.push_back(
+        PackProblem(folder.string(), "cannot read the folder: " + error.message()));
+  std::sort(pack.files.begin(), pack.files.end(),
+            [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
+  return pack;
+}
+
+PackFiles ReadPack(const fs::path& pack) {
+  std::error_code error;
+  if (fs::is_directory(pack, error)) return ReadPackFolder(pack);
+  PackFiles files;
+  const std::uintmax_t size = fs::file_size(pack, error);
+  if (error) {
+    files.problems.push_back(
+        PackProblem(pack.string(), "cannot open the pack: " + error.message()));
+    return files;
+  }
+  if (size > kMostPackBytes) {
+    files.problems.push_back(PackProblem(pack.string(), "larger than a pack may be (4 MiB)"));
+    return files;
+  }
+  std::ifstream file(pack, std::ios::binary);
+  std::vector<std::uint8_t> bytes(size);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(file.gcount()) != size) {
+    files.problems.push_back(PackProblem(pack.string(), "cannot read the pack"));
+    return files;
+  }
+  return ReadPackZip(bytes);
+}
+
+}  // namespace resources

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "resources/checks.h"
+#include "resources/pack/pack_files.h"
+#include "resources/show_items.h"
+
+// A content pack laid out as resources/ is: texts/, scene/, logos/, songs/,
+// each item under its own file name, in the form resources/ holds or in its
+// source form, converted here (a logo as ANSI art, .ans, or an 80-column .bin
+// screen; the picture as any PNG, its palette made from it). Every item is
+// checked by the rules the show relies on; what the pack leaves out is ours.
+namespace resources {
+
+struct ItemOrigin {
+  std::string item;       // "LogoScreenA"
+  std::string file;       // its file in the pack, empty when it is ours
+  std::string converted;  // what it was converted from, empty when taken as it is
+};
+
+struct PackItems {
+  ShowItems items;
+  std::vector<ItemOrigin> origins;  // one for each item, in the show's order
+  std::vector<Problem> problems;    // the pack's and every item's, each naming its file
+};
+
+// `ours` fills what the pack leaves out; without it every item must be there.
+PackItems ReadPackItems(const PackFiles& pack, const ShowItems* ours);
+
+}  // namespace resources
