@@ -49,8 +49,7 @@ PackFiles ReadPackFolder(const fs::path& folder) {
   fs::recursive_directory_iterator walk(root, error), end;
   for (; !error && walk != end; walk.increment(error)) {
     const fs::directory_entry& entry = *walk;
-    const std::string name = fs::relative(entry.path(), root, error).generic_string();
-    if (error) break;
+    const std::string name = entry.path().lexically_relative(root).generic_string();
     // A link is followed only where it stays in the pack.
     const fs::path target = fs::weakly_canonical(entry.path(), error);
     if (error || !Inside(target, root)) {

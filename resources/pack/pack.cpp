@@ -202,9 +202,10 @@ class Reading {
       Origin(Slot::kPalette, "");
     } else if (picture) {
       DecodedRgba decoded = DecodeRgbaPng(picture->bytes);
+      const bool read = decoded.problems.empty();
       Check(Slot::kPicture, std::move(decoded.problems));
       MadePicture made;
-      if (File(Slot::kPicture) && decoded.problems.empty()) {
+      if (read) {
         made = PictureFromImage(decoded.image);
         Check(Slot::kPicture, std::move(made.problems));
       }

@@ -39,6 +39,10 @@ void DropCommonTopFolder(std::vector<PackFile>& files) {
 
 PackFiles ReadPackZip(Bytes zip) {
   PackFiles pack;
+  if (zip.empty()) {
+    pack.problems.push_back(PackProblem("the zip file", "the file is empty, not a zip file"));
+    return pack;
+  }
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &error);

@@ -9,9 +9,12 @@
 namespace resources {
 
 // Encodes samples as a PNG file in memory, 8 bits per sample, of the given
-// colour type (an indexed one gets a 256-entry black palette).
+// colour type (an indexed one gets the palette given, black by default, and
+// the alpha of its first entries if given).
 inline std::vector<std::uint8_t> EncodePng(int width, int height, int colour_type,
-                                           const std::vector<std::uint8_t>& samples) {
+                                           const std::vector<std::uint8_t>& samples,
+                                           std::vector<png_color> palette = {},
+                                           std::vector<png_byte> alpha = {}) {
   std::vector<std::uint8_t> file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -26,10 +29,16 @@ inline std::vector<std::uint8_t> EncodePng(int width, int height, int colour_typ
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> colours(256);
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, colours.data(), 256);
+  palette.resize(256);
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette.data(), 256);
+  if (!alpha.empty()) {
+    png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+  }
   png_write_info(png, info);
-  const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
+  const int channels = colour_type == PNG_COLOR_TYPE_RGB         ? 3
+                       : colour_type == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                       : colour_type == PNG_COLOR_TYPE_GA        ? 2
+                                                                 : 1;
   for (int y = 0; y < height; ++y) {
     png_write_row(png, const_cast<std::uint8_t*>(&samples[y * width * channels]));
   }

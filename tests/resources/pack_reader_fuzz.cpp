@@ -1,0 +1,73 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "resources/pack/pack.h"
+#include "resources/resources.h"
+#include "resources/show_items.h"
+
+// Any bytes as a content pack from a stranger: as a zip file, or as a pack's
+// files given directly (so that every item's reading and converting is
+// reached without a zip around it). Nothing crashes, every problem names its
+// file and its rule, and a pack with no problem has items that keep every
+// rule the show relies on.
+namespace {
+
+// The items' names, some in the other forms a pack may give, and a few that
+// are no item.
+const char* const kNames[] = {
+    "texts/scroll_message_1.txt", "texts/scroll_message_2.txt", "texts/scroll_message_3.txt",
+    "texts/credit_line.txt",      "texts/title_line.txt",       "scene/scene_picture.png",
+    "scene/scene_palette.txt",    "logos/logo_screen_a.cct",    "logos/logo_screen_a.ans",
+    "logos/logo_screen_b.bin",    "logos/LOGO_SCREEN_B.ANS",    "songs/song_one.hsc",
+    "songs/song_two.hsc",         "texts/scroll_message_4.txt", "readme.txt",
+};
+
+// Files as (name byte, length in two bytes, bytes), to the input's end.
+resources::PackFiles Files(const std::uint8_t* data, std::size_t size) {
+  resources::PackFiles pack;
+  std::size_t at = 0;
+  while (at + 3 <= size) {
+    const char* name = kNames[data[at] % std::size(kNames)];
+    const std::size_t length =
+        std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+    pack.files.push_back({name, {data + at + 3, data + at + 3 + length}});
+    at += 3 + length;
+  }
+  return pack;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static const resources::ShowItems ours = resources::CurrentItems();
+  const resources::PackFiles files =
+      data[0] & 1 ? resources::ReadPackZip({data + 1, size - 1}) : Files(data + 1, size - 1);
+  const resources::PackItems read = resources::ReadPackItems(files, &ours);
+  for (const resources::Problem& problem : read.problems) {
+    if (problem.rule.empty() || problem.file.empty()) std::abort();
+  }
+  if (read.origins.size() != 11) std::abort();
+  if (!read.problems.empty()) return 0;
+  const resources::ShowItems& items = read.items;
+  bool broken = items.picture.size() != resources::kPictureRows * resources::kPictureColumns;
+  for (const auto& message : items.messages) {
+    broken = broken || !resources::CheckScrollMessage("M", message).empty();
+  }
+  broken = broken || !resources::CheckCreditsLine("C", items.credit_line).empty() ||
+           !resources::CheckCreditsLine("T", items.title_line).empty() ||
+           !resources::CheckScenePaletteTable(items.palette).empty() ||
+           !resources::CheckScenePicture(resources::kPictureColumns, resources::kPictureRows,
+                                         items.picture, items.palette)
+                .empty() ||
+           !resources::CheckLogoScreen("A", items.logo_a).empty() ||
+           !resources::CheckLogoScreen("B", items.logo_b).empty() ||
+           !resources::CheckSong("1", items.song_one).empty() ||
+           !resources::CheckSong("2", items.song_two).empty();
+  if (broken) std::abort();
+  return 0;
+}
