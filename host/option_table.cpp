@@ -123,6 +123,14 @@ std::string VideoRate(const Spec& spec, const std::string& value, ParsedOptions&
   return {};
 }
 
+std::string VideoSound(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+  const std::string v = Lower(value);
+  if (v != "levelled" && v != "exact")
+    return Quoted(spec, value) + " is neither levelled nor exact";
+  parsed.options.video_levelled = v == "levelled";
+  return {};
+}
+
 std::string MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   double& seconds = parsed.options.max_seconds;
   auto [end, error] =
@@ -195,6 +203,10 @@ const Spec kTable[] = {
      "does, for sites that take at most 60 frames a second (any whole rate from 50 to 240; "
      "default vga: the VGA's own 70.086); every output follows",
      VideoRate},
+    {"--video-sound", "levelled|exact", "levelled or exact", M::kHeadless, "--video", 0, 0,
+     "levelled (default): the video's sound at about -14 LUFS with peaks at most -1 dBTP, as "
+     "sites play it; exact: the card's own levels, as the WAV has them",
+     VideoSound},
     {"--dro", "FILE", "a file name", M::kHeadless, nullptr, 0, 0,
      "write every register write to the sound card, with its time, as a DOSBox Raw OPL capture "
      "(version 2.0)",

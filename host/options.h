@@ -30,6 +30,7 @@ struct Options {
   VideoFormat video_format = VideoFormat::kMp4;
   int video_width = 1440, video_height = 1080;
   int video_quality = 0;
+  bool video_levelled = true;  // the video's sound levelled for sites
   // Pictures saved by F12 and --png: 0 x 0 keeps each mode's own size, else
   // every mode is sharply scaled to this 4:3 size.
   int shot_width = 0, shot_height = 0;

@@ -17,12 +17,15 @@
 #include "host/outputs/png_sequence.h"
 #include "host/outputs/video_encoder.h"
 #include "host/outputs/wav_writer.h"
+#include "host/printable_text.h"
 #include "host/show_runner.h"
 #include "host/stop_signals.h"
 #include "machine/opl_sound_card.h"
 
 namespace host {
 namespace {
+
+constexpr double kCreditsHeldSeconds = 4;
 
 // Hands the card's output to each of the files that want it.
 class SampleFanOut final : public machine::SampleSink {
@@ -49,6 +52,17 @@ std::string DirectoryNamedAsFile(const Options& options) {
     }
   }
   return {};
+}
+
+// What the video came to, told on a terminal once it is in place.
+void TellVideo(const Options& options, machine::Nanos length) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(options.video_path, ec);
+  const double seconds = static_cast<double>(length) / machine::kNanosPerSecond;
+  const int minutes = static_cast<int>(seconds / 60);
+  std::fprintf(stderr, "bbsintro: wrote %s: %d:%04.1f, %dx%d, %.1f MB\n",
+               PrintableText(options.video_path).c_str(), minutes, seconds - 60 * minutes,
+               options.video_width, options.video_height, ec ? 0.0 : bytes / 1e6);
 }
 
 }  // namespace
@@ -86,8 +100,9 @@ int RunHeadless(const Options& options) {
   }
   std::unique_ptr<VideoEncoder> video;
   if (!options.video_path.empty()) {
-    const VideoSettings settings{options.video_format, options.video_width, options.video_height,
-                                 options.video_quality, options.frames};
+    const VideoSettings settings{options.video_format, options.video_width,
+                                 options.video_height, options.video_quality,
+                                 options.frames,       options.video_levelled};
     video = VideoEncoder::Start(options.video_path, settings, error);
     if (!video) return Fail(error);
     video->OnFailure([&pc] { pc.PowerOff(); });
@@ -135,6 +150,9 @@ int RunHeadless(const Options& options) {
     samples.Remove(wav.get());
   }
   if (video) {
+    // A video of the whole show keeps the credits on screen a while, where a
+    // player would otherwise stop on them at once.
+    if (end.code == 0) video->Hold(kCreditsHeldSeconds);
     card->RenderUntil(video->PictureEnd());
     errors.push_back(video->Finish());
   }
@@ -146,6 +164,7 @@ int RunHeadless(const Options& options) {
     failed = true;
   }
   if (failed) return kFailed;
+  if (video && isatty(STDERR_FILENO)) TellVideo(options, video->PictureEnd());
   if (end.reason == machine::ProgramEnd::Reason::kTimeLimit) {
     std::fprintf(stderr,
                  "bbsintro: still waiting for a key after %g emulated seconds; giving up "

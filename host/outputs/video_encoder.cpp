@@ -1,10 +1,12 @@
 #include "host/outputs/video_encoder.h"
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
+#include "host/outputs/sound_levelling.h"
 #include "host/outputs/yuv_picture.h"
 
 namespace host {
@@ -21,6 +23,8 @@ std::string FrameRate(const FrameClock& frames) {
   return frames.hertz() ? std::to_string(frames.hertz()) : "125875/1796";
 }
 
+// With the sound to be levelled, the first pass keeps it exact, as PCM, in
+// a NUT file, whose time base keeps the VGA's frame rate.
 std::vector<std::string> FfmpegCommand(const std::string& output, const VideoSettings& settings) {
   const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
   const std::string rate = std::to_string(machine::OplSoundCard::kSampleRate);
@@ -46,19 +50,24 @@ std::vector<std::string> FfmpegCommand(const std::string& output, const VideoSet
     codecs = {"-c:v", "libvpx-vp9", "-crf", quality, "-b:v", "0", "-deadline", "realtime"};
     codecs.insert(codecs.end(), {"-cpu-used", "8", "-lag-in-frames", "0", "-auto-alt-ref", "0",
                                  "-row-mt", "1", "-tile-columns", "2", "-threads", "4"});
-    codecs.insert(codecs.end(), {"-c:a", "libopus", "-b:a", "96k", "-f", "webm"});
   } else {
     // veryfast: a third of medium's work for a few per cent more bytes. Each
     // thread and each frame of look-ahead holds pictures of their own: a few
     // keep ffmpeg well under 300 MB at 1440 x 1080, and fewer threads also
     // compress better.
     codecs = {"-c:v", "libx264", "-preset",  "veryfast", "-tune",         "animation",
-              "-crf", quality,   "-threads", "3",        "-rc-lookahead", "10",
-              "-c:a", "aac",     "-b:a",     "128k"};
+              "-crf", quality,   "-threads", "3",        "-rc-lookahead", "10"};
+  }
+  if (settings.levelled) {
+    codecs.insert(codecs.end(), {"-c:a", "pcm_s16le", "-f", "nut"});
+  } else {
+    const std::vector<std::string> sound = SoundCodec(settings.format);
+    codecs.insert(codecs.end(), sound.begin(), sound.end());
     if (settings.format == VideoFormat::kMp4) {
       codecs.insert(codecs.end(), {"-movflags", "+faststart", "-f", "mp4"});
     } else {
-      codecs.insert(codecs.end(), {"-f", "matroska"});
+      codecs.insert(codecs.end(),
+                    {"-f", settings.format == VideoFormat::kWebm ? "webm" : "matroska"});
     }
   }
   command.insert(command.end(), codecs.begin(), codecs.end());
@@ -81,24 +90,33 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path,
                                                   std::string& error) {
   std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
   if (!file) return nullptr;
+  std::unique_ptr<AtomicFile> unlevelled;
+  if (settings.levelled) {
+    unlevelled = AtomicFile::Create(path, error);
+    if (!unlevelled) return nullptr;
+  }
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
   int code = 0;
   // Stopped at its first error: after a failed write ffmpeg reads neither
   // pipe to the end yet waits for both, while our writers wait for it.
-  auto ffmpeg = PipedCommand::Start(FfmpegCommand(file->temporary(), settings),
-                                    {kPictureInput, kSoundInput}, error, code, true);
+  auto ffmpeg =
+      PipedCommand::Start(FfmpegCommand((unlevelled ? unlevelled : file)->temporary(), settings),
+                          {kPictureInput, kSoundInput}, error, code, true);
   if (!ffmpeg) {
     if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
     return nullptr;
   }
   return std::unique_ptr<VideoEncoder>(
-      new VideoEncoder(std::move(file), settings, std::move(ffmpeg)));
+      new VideoEncoder(std::move(file), std::move(unlevelled), settings, std::move(ffmpeg)));
 }
 
-VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, const VideoSettings& settings,
-                           std::unique_ptr<PipedCommand> ffmpeg)
-    : file_(std::move(file)), settings_(settings), ffmpeg_(std::move(ffmpeg)) {
+VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<AtomicFile> unlevelled,
+                           const VideoSettings& settings, std::unique_ptr<PipedCommand> ffmpeg)
+    : file_(std::move(file)),
+      unlevelled_(std::move(unlevelled)),
+      settings_(settings),
+      ffmpeg_(std::move(ffmpeg)) {
   picture_writer_ = std::thread([this] { WritePictures(); });
   sound_writer_ = std::thread([this] { WriteSound(); });
 }
@@ -187,9 +205,21 @@ void VideoEncoder::WritePictures() {
     spare_.push_back(std::move(frame));
     changed_.notify_all();
   }
+  // The last picture held on, once every frame is in.
+  const std::int64_t held = held_until_;
+  lock.unlock();
+  while (!failed_ && written > 0 && written <= held && write()) {
+  }
+  lock.lock();
   frames_.clear();
   picture_busy_ = false;
   changed_.notify_all();
+}
+
+void VideoEncoder::Hold(double seconds) {
+  std::lock_guard lock(mutex_);
+  last_frame_ += std::llround(seconds * settings_.frames.PerSecond());
+  held_until_ = last_frame_;
 }
 
 machine::Nanos VideoEncoder::PictureEnd() const {
@@ -247,7 +277,12 @@ std::string VideoEncoder::Finish() {
     file_->Fail("the video encoder (ffmpeg) failed" +
                 (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
                 (said.empty() ? "" : ": " + said));
+  } else if (unlevelled_) {
+    const std::string error =
+        LevelVideoSound(unlevelled_->temporary(), file_->temporary(), settings_.format);
+    if (!error.empty()) file_->Fail(error);
   }
+  unlevelled_.reset();
   return file_->Commit();
 }
 

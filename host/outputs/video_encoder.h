@@ -26,7 +26,8 @@ struct VideoSettings {
   VideoFormat format = VideoFormat::kMp4;
   int width = 1440, height = 1080;  // even; the picture 4:3 within
   int quality = DefaultVideoQuality(VideoFormat::kMp4);
-  FrameClock frames;  // the run's display frames
+  FrameClock frames;     // the run's display frames
+  bool levelled = true;  // the sound levelled for sites, or the card's own
 };
 
 // Encodes a run as a video file through the ffmpeg command: one picture for
@@ -57,7 +58,9 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   void OnFrame(const machine::Frame& frame) override;
   void OnSamples(std::span<const std::int16_t> samples) override;
 
-  // Where the picture ends: after the last frame given.
+  // Shows the last frame given for `seconds` more, before Finish.
+  void Hold(double seconds);
+  // Where the picture ends: after the last frame given, or held.
   machine::Nanos PictureEnd() const;
   // Ends the sound where the picture ends (cut, or made up with silence),
   // waits for ffmpeg and puts the file in place; the failure, empty on
@@ -65,20 +68,22 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   std::string Finish();
 
  private:
-  VideoEncoder(std::unique_ptr<AtomicFile> file, const VideoSettings& settings,
-               std::unique_ptr<PipedCommand> ffmpeg);
+  VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<AtomicFile> unlevelled,
+               const VideoSettings& settings, std::unique_ptr<PipedCommand> ffmpeg);
   void WritePictures();
   void WriteSound();
   void Stop();
 
   std::unique_ptr<AtomicFile> file_;
+  std::unique_ptr<AtomicFile> unlevelled_;  // the first pass, when the sound is levelled
   VideoSettings settings_;
   std::unique_ptr<PipedCommand> ffmpeg_;
   std::function<void()> on_failure_;
   std::atomic<bool> failed_{false};  // ffmpeg stopped taking data
   bool failure_told_ = false;
   bool finished_ = false;
-  std::int64_t last_frame_ = 0;  // the number of the last frame given
+  std::int64_t last_frame_ = 0;  // the number of the last frame given, or held
+  std::int64_t held_until_ = 0;  // the last frame's picture is written up to here
 
   std::mutex mutex_;
   std::condition_variable changed_;
