@@ -154,7 +154,9 @@ int RunHeadless(const Options& options) {
     // player would otherwise stop on them at once.
     if (end.code == 0) video->Hold(kCreditsHeldSeconds);
     card->RenderUntil(video->PictureEnd());
+    if (progress) progress->Say("bbsintro: finishing the video");
     errors.push_back(video->Finish());
+    if (progress) progress->Clear();
   }
   if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
   bool failed = false;

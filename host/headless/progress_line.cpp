@@ -68,6 +68,13 @@ void ProgressLine::OnFrame(const machine::Frame& frame) {
   shown_ = true;
 }
 
+void ProgressLine::Say(const std::string& text) {
+  const std::size_t room = static_cast<std::size_t>(std::max(columns_(), 2) - 1);
+  std::fprintf(out_, "\r%s\x1b[K", text.substr(0, room).c_str());
+  std::fflush(out_);
+  shown_ = true;
+}
+
 void ProgressLine::Clear() {
   if (!shown_) return;
   std::fputs("\r\x1b[K", out_);

@@ -22,6 +22,8 @@ class ProgressLine final : public machine::FrameSink {
                Columns columns = {});
 
   void OnFrame(const machine::Frame& frame) override;
+  // Puts `text` on the line instead, as far as it fits.
+  void Say(const std::string& text);
   // Takes the line off the terminal again, if it showed.
   void Clear();
 

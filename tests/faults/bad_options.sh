@@ -96,5 +96,16 @@ unknown option 'out'              | --headless out
 unknown key 'nothing'             | --headless --png out --wav out.wav --keys 1s:nothing
 '0' is not a number of seconds    | --headless --video out.mp4 --dro out.dro --max-seconds 0
 CASES
+
+# --help and --version that cannot be written say so, and fail.
+for option in --help --version; do
+  "$bbsintro" $option >/dev/full 2>err
+  rc=$?
+  if ((rc != 1)) || [[ $(<err) != *"cannot write to standard output: No space left"* ]]; then
+    echo "FAIL: $option >/dev/full -> exit $rc, stderr: $(<err)"
+    failures=$((failures + 1))
+  fi
+  rm -f err
+done
 echo "$failures failures"
 ((failures == 0))

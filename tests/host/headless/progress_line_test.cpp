@@ -75,6 +75,19 @@ TEST(ProgressLine, TellsTheTimeLeftAndFitsTheTerminal) {
   }
 }
 
+TEST(ProgressLine, SaysWhatItIsToldAsFarAsItFits) {
+  std::FILE* out = std::tmpfile();
+  int columns = 80;
+  host::ProgressLine line(
+      out, 0, [] { return 0.0; }, [&] { return columns; });
+  line.Say("bbsintro: finishing the video");
+  columns = 12;
+  line.Say("bbsintro: finishing the video");
+  line.Clear();
+  EXPECT_EQ(Written(out), "\rbbsintro: finishing the video\x1b[K\rbbsintro: f\x1b[K\r\x1b[K");
+  std::fclose(out);
+}
+
 TEST(ProgressLine, ClearingALineNeverShownWritesNothing) {
   std::FILE* out = std::tmpfile();
   host::ProgressLine line(out, 0, [] { return 0.0; });
