@@ -7,6 +7,7 @@
 
 #include "host/display/area_sampling.h"
 #include "host/display/indexed_picture.h"
+#include "host/display/sharp_scaler_kernels.h"
 #include "host/display/target_pixels.h"
 
 namespace host {
@@ -33,15 +34,9 @@ class SharpScaler {
   // The target's pixels were changed by someone else: write all of them next time.
   void Forget() { target_ = nullptr; }
 
-  // Eight target pixels of a row, each entry base + (pick & 7) of its
-  // scaled row, from the seams where pick & 8.
-  static constexpr int kBlock = 8;
-  struct Block {
-    std::int32_t base;
-    std::uint8_t pick[kBlock];
-  };
-
  private:
+  using Block = scaler_kernels::Block;
+  static constexpr int kBlock = scaler_kernels::kBlock;
   // Which colour numbers a row uses, or which changed, modulo 64: a change
   // of number n + 64 also scales again a row that uses n, which costs a
   // little but shows the same.
