@@ -56,11 +56,19 @@ void ScaleByArea(const IndexedPicture& picture, PixelLayout layout, void* target
     const std::uint8_t number = picture.dots[static_cast<std::size_t>(y) * picture.width + x];
     return layout.Of(&picture.colours[3 * number]);
   };
+  // Each source row across, then the rows down.
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * picture.height);
+  for (int source_y = 0; source_y < picture.height; ++source_y) {
+    for (int x = 0; x < width; ++x) {
+      rows[static_cast<std::size_t>(source_y) * width + x] =
+          Mix(across, x, [&](int source_x) { return dot(source_x, source_y); });
+    }
+  }
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target) + y * pitch);
     for (int x = 0; x < width; ++x) {
       row[x] = Mix(down, y, [&](int source_y) {
-        return Mix(across, x, [&](int source_x) { return dot(source_x, source_y); });
+        return rows[static_cast<std::size_t>(source_y) * width + x];
       });
     }
   }

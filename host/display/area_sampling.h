@@ -25,9 +25,9 @@ struct Taps {
 };
 Taps AreaTaps(int source_size, int target_size);
 
-// Fills width x height pixels at target, `pitch` bytes from row to row, one
-// pixel at a time: across each source row the pixel covers, rounded to the
-// nearest 8 bits of each channel, then down those rows, rounded again.
+// Fills width x height pixels at target, `pitch` bytes from row to row,
+// pixel by pixel: each source row mixed across, each channel rounded to the
+// nearest of 8 bits, then those rows mixed down, rounded again.
 void ScaleByArea(const IndexedPicture& picture, PixelLayout layout, void* target, int width,
                  int height, std::ptrdiff_t pitch);
 
