@@ -26,6 +26,7 @@ namespace host {
 namespace {
 
 constexpr double kCreditsHeldSeconds = 4;
+constexpr int kStopped = 255;  // the exit code of a closed window
 
 // Hands the card's output to each of the files that want it.
 class SampleFanOut final : public machine::SampleSink {
@@ -107,7 +108,17 @@ int RunHeadless(const Options& options) {
     if (!video) return Fail(error);
     video->OnFailure([&pc] { pc.PowerOff(); });
     pc.AddFrameSink(video.get());
+    // A stop also ends the encoder's work after the run.
+    stop_signals.OnStop([&pc, v = video.get()] {
+      pc.PowerOff();
+      v->Cancel();
+    });
   }
+  // The stop action goes before the encoder it reaches.
+  struct StopActionReset {
+    StopSignals& signals;
+    ~StopActionReset() { signals.OnStop({}); }
+  } stop_action_reset{stop_signals};
 
   // The card sounds only for the files that take its output; the register
   // log alone needs only the writes.
@@ -145,10 +156,7 @@ int RunHeadless(const Options& options) {
   // The WAV ends where the run does, with or without a video; the video's
   // last picture lasts its whole frame, and the sound goes on under it.
   if (card) card->RenderUntil(pc.clock().Now());
-  if (wav) {
-    errors.push_back(wav->Finish());
-    samples.Remove(wav.get());
-  }
+  samples.Remove(wav.get());
   if (video) {
     // A video of the whole show keeps the credits on screen a while, where a
     // player would otherwise stop on them at once.
@@ -158,6 +166,9 @@ int RunHeadless(const Options& options) {
     errors.push_back(video->Finish());
     if (progress) progress->Clear();
   }
+  // Stopped while the video was finished: as if stopped during the run.
+  if (stop_signals.stopped()) return kStopped;
+  if (wav) errors.push_back(wav->Finish());
   if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
   bool failed = false;
   for (const std::string& e : errors) {

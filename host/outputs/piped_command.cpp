@@ -148,14 +148,23 @@ int PipedCommand::Wait() {
   // Standard error ends when the child does; only then is it reaped, so that
   // the reader never signals a process id that is free again.
   if (error_reader_.joinable()) error_reader_.join();
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  // Waited for as it is, then reaped under the lock, so that a Kill from
+  // another thread never signals a process id that is free again either.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
-  pid_ = -1;
+  int status = 0;
+  {
+    std::lock_guard lock(kill_mutex_);
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void PipedCommand::Kill() {
+  std::lock_guard lock(kill_mutex_);
   if (pid_ > 0) kill(pid_, SIGKILL);
 }
 

@@ -35,6 +35,7 @@ class PipedCommand {
   // Closes every input, waits for the child; its exit code, or -1 if a
   // signal ended it.
   int Wait();
+  // From any thread, also while another waits.
   void Kill();
   // The end of what the child wrote on standard error.
   std::string Errors();
@@ -49,6 +50,7 @@ class PipedCommand {
   std::thread error_reader_;
   std::mutex mutex_;
   std::string errors_;
+  std::mutex kill_mutex_;  // pid_ as Kill reads it
 };
 
 }  // namespace host

@@ -12,13 +12,19 @@ namespace host {
 namespace {
 
 // Runs ffmpeg to its end; what it said, or an error.
-bool Ffmpeg(const std::vector<std::string>& options, std::string& said, std::string& error) {
+bool Ffmpeg(const std::vector<std::string>& options, const RunningCommand& running,
+            std::string& said, std::string& error) {
   std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-nostats"};
   argv.insert(argv.end(), options.begin(), options.end());
   int code = 0;
   auto ffmpeg = PipedCommand::Start(argv, {}, error, code);
   if (!ffmpeg) return false;
+  if (!running(ffmpeg.get())) {
+    error = "stopped";
+    return false;
+  }
   const int status = ffmpeg->Wait();
+  running(nullptr);
   said = ffmpeg->Errors();
   if (status == 0) return true;
   const std::size_t last = said.find_last_of('\n', said.size() > 1 ? said.size() - 2 : 0);
@@ -60,7 +66,8 @@ Loudness ParseLoudness(const std::string& said) {
           NumberAfter(said, "True peak:", "Peak:")};
 }
 
-std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format) {
+std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
+                            const RunningCommand& running) {
   const std::string input = "file:" + from;
   std::string said, error;
   // The first of loudnorm's two passes: what the sound is.
@@ -74,7 +81,7 @@ std::string LevelVideoSound(const std::string& from, const std::string& to, Vide
   };
   if (!Ffmpeg({"-loglevel", "info", "-i", input, "-map", "0:a", "-af",
                norm() + ":print_format=json", "-f", "null", "-"},
-              said, error)) {
+              running, said, error)) {
     return error;
   }
   const double measured[] = {
@@ -109,12 +116,12 @@ std::string LevelVideoSound(const std::string& from, const std::string& to, Vide
     encode.insert(encode.end(), codec.begin(), codec.end());
     encode.insert(encode.end(), container.begin(), container.end());
     encode.push_back("file:" + to);
-    if (!Ffmpeg(encode, said, error)) return error;
+    if (!Ffmpeg(encode, running, said, error)) return error;
     if (silent) return {};
     // What a viewer gets, after the encoder.
     if (!Ffmpeg({"-loglevel", "info", "-i", "file:" + to, "-map", "0:a", "-af", "ebur128=peak=true",
                  "-f", "null", "-"},
-                said, error)) {
+                running, said, error)) {
       return error;
     }
     const Loudness got = ParseLoudness(said);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,16 @@ constexpr double kLevelledLoudness = -14.0, kHighestTruePeak = -1.0;
 // The encoder options for a video's sound.
 std::vector<std::string> SoundCodec(VideoFormat format);
 
+class PipedCommand;
+// Told of each ffmpeg as it starts, and of null when it has ended; false if
+// the run is being stopped, and the command is not to run.
+using RunningCommand = std::function<bool(PipedCommand*)>;
+
 // Writes `to` from `from`, a NUT file of the finished video with its sound as
 // PCM: the pictures copied, the sound levelled and encoded. Empty on
 // success, else what failed.
-std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format);
+std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
+                            const RunningCommand& running);
 
 // Loudness as ffmpeg's ebur128 filter sums it up at the end of what it
 // said; NaN for what it does not say.

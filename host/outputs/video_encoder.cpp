@@ -117,17 +117,34 @@ VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<Ato
       unlevelled_(std::move(unlevelled)),
       settings_(settings),
       ffmpeg_(std::move(ffmpeg)) {
+  running_ = ffmpeg_.get();
   picture_writer_ = std::thread([this] { WritePictures(); });
   sound_writer_ = std::thread([this] { WriteSound(); });
 }
 
 VideoEncoder::~VideoEncoder() {
+  {
+    std::lock_guard lock(running_mutex_);
+    running_ = nullptr;
+  }
   if (!finished_) {
     ffmpeg_->Kill();
     Stop();
     // Gone before its file is.
     ffmpeg_.reset();
   }
+}
+
+void VideoEncoder::Cancel() {
+  std::lock_guard lock(running_mutex_);
+  cancelled_ = true;
+  if (running_) running_->Kill();
+}
+
+bool VideoEncoder::Running(PipedCommand* command) {
+  std::lock_guard lock(running_mutex_);
+  running_ = cancelled_ ? nullptr : command;
+  return !cancelled_;
 }
 
 void VideoEncoder::Stop() {
@@ -269,6 +286,7 @@ std::string VideoEncoder::Finish() {
   }
   Stop();
   const int status = ffmpeg_->Wait();
+  Running(nullptr);
   finished_ = true;
   // ffmpeg can end with exit code 0 when it could not write the file (a full
   // disk, a file-size limit); at its log level anything it says is an error.
@@ -279,7 +297,8 @@ std::string VideoEncoder::Finish() {
                 (said.empty() ? "" : ": " + said));
   } else if (unlevelled_) {
     const std::string error =
-        LevelVideoSound(unlevelled_->temporary(), file_->temporary(), settings_.format);
+        LevelVideoSound(unlevelled_->temporary(), file_->temporary(), settings_.format,
+                        [this](PipedCommand* command) { return Running(command); });
     if (!error.empty()) file_->Fail(error);
   }
   unlevelled_.reset();

@@ -50,6 +50,10 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   // Unless finished: ffmpeg stopped and the partial file removed.
   ~VideoEncoder() override;
 
+  // Stops the encode from any thread (a stop signal): ffmpeg is killed, and
+  // Finish then fails.
+  void Cancel();
+
   // Called once, on the show's thread, when ffmpeg stops taking data, so the
   // run can end early.
   void OnFailure(std::function<void()> failed) { on_failure_ = std::move(failed); }
@@ -70,6 +74,7 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
  private:
   VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<AtomicFile> unlevelled,
                const VideoSettings& settings, std::unique_ptr<PipedCommand> ffmpeg);
+  bool Running(PipedCommand* command);
   void WritePictures();
   void WriteSound();
   void Stop();
@@ -84,6 +89,10 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   bool finished_ = false;
   std::int64_t last_frame_ = 0;  // the number of the last frame given, or held
   std::int64_t held_until_ = 0;  // the last frame's picture is written up to here
+
+  std::mutex running_mutex_;
+  PipedCommand* running_ = nullptr;  // the ffmpeg now at work, for Cancel
+  bool cancelled_ = false;
 
   std::mutex mutex_;
   std::condition_variable changed_;

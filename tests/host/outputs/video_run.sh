@@ -64,7 +64,7 @@ cat >failing/ffmpeg <<'ENCODER'
 #!/bin/sh
 for last; do :; done
 head -c 10000000 <&3 > /dev/null
-echo half > "$last"
+echo half > "${last#file:}"
 echo "fake encoder: out of space" >&2
 exit 1
 ENCODER
@@ -74,6 +74,23 @@ PATH=$PWD/failing:$PATH "$bbsintro" --headless --keys 1s:space,30s:space --video
 rc=$?
 ((rc != 0 && rc != 255)) && grep -q "out of space" err || fail "a failed encode: exit code $rc: $(<err)"
 expect_no_video failed.mp4
+
+# A stop while the sound is levelled, after the run: the same exit, and no
+# video, no WAV and no partial file of either. The stand-in ffmpeg sends it
+# as the first levelling pass starts, then is the real one.
+mkdir stopping
+cat >stopping/ffmpeg <<ENCODER
+#!/bin/sh
+case "\$*" in *loudnorm*) kill -TERM \$PPID ;; esac
+exec $(command -v ffmpeg) "\$@"
+ENCODER
+chmod 700 stopping/ffmpeg
+PATH=$PWD/stopping:$PATH "$bbsintro" --headless --keys 1s:space,2s:space --video-size 320x240 \
+  --video levelling.mp4 --wav levelling.wav >/dev/null 2>err
+rc=$?
+((rc == 255)) || fail "SIGTERM while levelling gave exit code $rc: $(<err)"
+expect_no_video levelling.mp4
+expect_no_video levelling.wav
 
 # A file that cannot be written.
 "$bbsintro" --headless --video /proc/nowhere/x.mp4 >/dev/null 2>err
