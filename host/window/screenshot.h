@@ -7,13 +7,30 @@
 
 namespace host {
 
-// The name a screenshot taken at `local` time gets in the current directory:
-// bbsintro-YYYYMMDD-HHMMSS.png, or with -2, -3, ... before ".png" when a file
-// of that name is there already.
-std::string ScreenshotName(const std::tm& local);
+// Where the desktop keeps pictures, as xdg-user-dir PICTURES tells it:
+// XDG_PICTURES_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/ without
+// it), else of the environment; "" (the current folder) where neither names
+// a folder that is there, or names the home folder itself (no pictures
+// folder, in that file's terms).
+struct UserDirsPlaces {
+  const char* home = nullptr;
+  const char* config_home = nullptr;
+  const char* pictures = nullptr;  // $XDG_PICTURES_DIR
+};
+std::string PicturesFolder(const UserDirsPlaces& places);
+UserDirsPlaces UserDirsFromEnvironment();
 
-// Saves the picture under ScreenshotName(now); returns the name, or an error
-// message starting with "cannot".
-std::string SaveScreenshot(const RgbImage& image);
+// The name a screenshot taken at `local` time gets in `folder` ("" for the
+// current one): bbsintro-YYYYMMDD-HHMMSS.png, or with -2, -3, ... before
+// ".png" when a file of that name is there already.
+std::string ScreenshotName(const std::tm& local, const std::string& folder = "");
+
+// A screenshot saved, or why not.
+struct SavedShot {
+  std::string path;   // where it went, when saved
+  std::string error;  // why not, otherwise
+};
+// Saves the picture under ScreenshotName(now) in the pictures folder.
+SavedShot SaveScreenshot(const RgbImage& image);
 
 }  // namespace host

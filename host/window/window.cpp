@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/display/text_screen_dump.h"
 #include "host/failure.h"
 #include "host/stop_signals.h"
+#include "host/window/app_icon.h"
 #include "host/window/frame_presenter.h"
 #include "host/window/sdl_handles.h"
 #include "host/window/windowed_show.h"
@@ -20,6 +22,10 @@
 
 namespace host {
 namespace {
+
+// The name of the desktop entry: org.example.bbsintro.desktop.
+constexpr char kDesktopId[] = "org.example.bbsintro";
+constexpr int kIconSize = 48;
 
 // Looking for a display, SDL tries each kind in turn, and the libraries of
 // those that are not there complain on stderr; the one line that matters is ours.
@@ -47,6 +53,10 @@ bool ShowsNothing() {
 // SDL's video, on a display that shows it; false with the reason if there is none.
 bool StartVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The desktop finds the menu entry, and its icon, by the window's class;
+  // SDL reads it from the environment, where the user may have set another.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   CatchLostX11Window();
   if (!InitVideoQuietly()) {
     error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
@@ -82,6 +92,14 @@ int WindowScale(const Options& options) {
   return fitting;
 }
 
+// The icon the desktop's entry has, for the window's title bar and the task list.
+void SetIcon(SDL_Window* window) {
+  RgbImage icon = AppIcon(kIconSize);
+  SdlSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height,
+                                                        24, icon.width * 3, SDL_PIXELFORMAT_RGB24));
+  if (surface) SDL_SetWindowIcon(window, surface.get());
+}
+
 SdlWindow OpenWindow(const Options& options) {
   const int scale = WindowScale(options);
   return SdlWindow(SDL_CreateWindow("bbsintro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -102,6 +120,7 @@ std::optional<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& optio
   SdlSession sdl;
   if (!StartVideo(error)) return std::nullopt;
   SdlWindow window = OpenWindow(options);
+  if (window) SetIcon(window.get());
   if (!window) error = SDL_GetError();
   std::unique_ptr<FramePresenter> presenter =
       window ? CreateFramePresenter(window.get(), gpu, error) : nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,8 +28,9 @@
 namespace host {
 namespace {
 
-// How long a change of the volume stays on screen.
+// How long a change of the volume, and where a screenshot went, stay on screen.
 constexpr Uint64 kVolumeNoteMs = 1500;
+constexpr Uint64 kShotNoteMs = 3000;
 constexpr int kVolumeStep = 10;
 
 // The longest the window leaves its events waiting while no frame comes,
@@ -117,6 +120,16 @@ std::string VolumeText(const SoundControls& controls) {
   return text + std::string(4 - number.size(), ' ') + number;
 }
 
+// A path as the note shows it: the home folder as ~.
+std::string ShortPath(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  const std::size_t length = home ? std::strlen(home) : 0;
+  if (length > 1 && path.compare(0, length, home) == 0 && path[length] == '/') {
+    return std::string("~").append(path, length);
+  }
+  return path;
+}
+
 // The machine wired to the window, the show on a thread of its own and the
 // window's events on this one.
 class WindowedShow {
@@ -151,6 +164,8 @@ class WindowedShow {
   void SaveShot();
   void TogglePause();
   void ShowVolume();
+  // A note for `ms`, over the one that stays while paused.
+  void Flash(std::string text, Uint64 ms);
   void UpdateNote();
 
   const Options& options_;
@@ -174,9 +189,10 @@ class WindowedShow {
   const machine::Frame* frame_ = nullptr;    // the last frame drawn
   const IndexedPicture* picture_ = nullptr;  // and its picture
   bool paused_ = false;
-  bool window_lost_ = false;      // destroyed from outside
-  Uint64 volume_note_until_ = 0;  // in SDL's ticks; 0 without a volume note
-  Uint64 next_pump_ = 0;          // when SDL is next asked for events anyway
+  bool window_lost_ = false;  // destroyed from outside
+  std::string flash_;
+  Uint64 flash_until_ = 0;  // in SDL's ticks; 0 without a note for a moment
+  Uint64 next_pump_ = 0;    // when SDL is next asked for events anyway
   std::int64_t drawn_ = 0;
   bool running_ = true;
 };
@@ -234,15 +250,15 @@ machine::ProgramEnd WindowedShow::Play() {
     // Events Xlib read along with a reply have left the connection: they
     // would not end the wait.
     if (x11_.EventsRead()) wait = 0;
-    if (volume_note_until_ != 0) {
+    if (flash_until_ != 0) {
       const Uint64 now = SDL_GetTicks64();
-      const Uint64 left = volume_note_until_ > now ? volume_note_until_ - now : 0;
+      const Uint64 left = flash_until_ > now ? flash_until_ - now : 0;
       wait = std::min(wait, static_cast<machine::Nanos>(left) * machine::kNanosPerMs);
     }
     const bool arrived = round_->latest.Wait(wait, events);
     bool redraw = false;
-    if (volume_note_until_ != 0 && SDL_GetTicks64() >= volume_note_until_) {
-      volume_note_until_ = 0;
+    if (flash_until_ != 0 && SDL_GetTicks64() >= flash_until_) {
+      flash_until_ = 0;
       UpdateNote();
       redraw = true;
     }
@@ -290,6 +306,9 @@ bool WindowedShow::Handle(const SDL_Event& e) {
     return HandleKey(e.key);
   } else if (e.type == SDL_MOUSEBUTTONDOWN) {
     if (at_prompt_) leave_prompt_ = true;
+    if (e.button.button == SDL_BUTTON_LEFT && e.button.clicks % 2 == 0) {
+      x11_.SetFullscreen(!x11_.fullscreen());
+    }
   }
   return false;
 }
@@ -316,10 +335,12 @@ bool WindowedShow::HandleKey(const SDL_KeyboardEvent& e) {
   // Host keys never reach the show.
   const SDL_Keysym& key = e.keysym;
   const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
-  if (key.sym == SDLK_RETURN && alt) {
+  if ((key.sym == SDLK_RETURN && alt) || key.sym == SDLK_F11) {
     if (!e.repeat) x11_.SetFullscreen(!x11_.fullscreen());
   } else if (key.sym == SDLK_F12) {
-    if (!e.repeat) SaveShot();
+    if (e.repeat) return false;
+    SaveShot();
+    return true;
   } else if ((key.sym == SDLK_PAUSE || key.sym == SDLK_SCROLLLOCK) && ctrl) {
     quit_asked_ = true;
     // A break is for a show that runs.
@@ -363,21 +384,31 @@ void WindowedShow::TogglePause() {
 }
 
 void WindowedShow::ShowVolume() {
-  volume_note_until_ = SDL_GetTicks64() + kVolumeNoteMs;
+  Flash(VolumeText(controls_), kVolumeNoteMs);
+}
+
+void WindowedShow::Flash(std::string text, Uint64 ms) {
+  flash_ = std::move(text);
+  flash_until_ = SDL_GetTicks64() + ms;
   UpdateNote();
 }
 
 void WindowedShow::UpdateNote() {
-  presenter_.note().Set(volume_note_until_ ? VolumeText(controls_)
-                        : paused_          ? std::string("PAUSED")
-                                           : std::string());
+  presenter_.note().Set(flash_until_ ? flash_ : paused_ ? std::string("PAUSED") : std::string());
 }
 
 void WindowedShow::SaveShot() {
   if (!frame_) return;
   RgbImage shot;
   RenderShot(*frame_, {options_.shot_width, options_.shot_height}, shot);
-  std::fprintf(stderr, "bbsintro: %s\n", SaveScreenshot(shot).c_str());
+  const SavedShot saved = SaveScreenshot(shot);
+  if (saved.error.empty()) {
+    std::fprintf(stderr, "bbsintro: %s\n", saved.path.c_str());
+    Flash("SAVED " + ShortPath(saved.path), kShotNoteMs);
+  } else {
+    std::fprintf(stderr, "bbsintro: cannot save a screenshot: %s\n", saved.error.c_str());
+    Flash("NOT SAVED: " + saved.error, kShotNoteMs);
+  }
 }
 
 void WindowedShow::Draw(bool redraw) {

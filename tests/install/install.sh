@@ -52,9 +52,10 @@ for exit_code in 0 1 2 3 255; do
   grep -qE "^ {7}$exit_code +[A-Z]" "$work/man.txt" || fail "the manual page has no exit code $exit_code"
 done
 
-# Icons of their sizes, made from the show's picture: RGB, mostly black
-# above and below the picture, and with the picture's colours.
-for size in 32 256; do
+# Icons of their sizes, legible where desktops show them smallest: a tenth of
+# the pixels or more bright (relative luminance 0.5 and up, where dark grey is
+# under 0.1), and those against the darkest third at a contrast of 7:1 or more.
+for size in 32 48 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
   python3 - "$icon" "$size" <<'PY' || fail "icon $size"
 import struct, sys, zlib
@@ -82,11 +83,13 @@ for y in range(size):
         line[i] = (line[i] + pred) & 0xFF
     rows.append(line)
     prev = line
-assert all(v == 0 for v in rows[0]) and all(v == 0 for v in rows[-1]), "the top and bottom rows are not black"
-lit = [tuple(row[i:i + 3]) for row in rows for i in range(0, stride, 3) if any(row[i:i + 3])]
-assert len(lit) > size * size // 8, "the picture is missing"
-# The picture is greys and purples: blue at least as strong as green.
-assert all(b >= g - 8 for r, g, b in lit), "colours not the picture's"
+def luminance(rgb):
+    linear = [(c / 255 / 12.92) if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+levels = sorted(luminance(row[i:i + 3]) for row in rows for i in range(0, stride, 3))
+bright, dark = levels[len(levels) * 9 // 10], levels[len(levels) // 3]
+assert bright >= 0.5, f"the brightest tenth is only {bright:.2f}"
+assert (bright + 0.05) / (dark + 0.05) >= 7, f"contrast {(bright + 0.05) / (dark + 0.05):.1f}"
 PY
 done
 

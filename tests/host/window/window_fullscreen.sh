@@ -3,7 +3,8 @@
 # the desktop's full-screen state (openbox) and one without it (twm). From the
 # start and by Alt+Enter, the window covers the screen, nothing of the manager
 # over it, and the whole picture is there, laid out for the screen, its lower
-# bars too; Alt+Enter gives back the window it was, size and place.
+# bars too; Alt+Enter gives back the window it was, size and place. F11 and
+# a double-click toggle it as Alt+Enter does.
 # Usage: window_fullscreen.sh BBSINTRO WORKDIR [WINDOW_MANAGER]
 set -u
 bbsintro=$1 work=$2 wm=${3:-}
@@ -26,14 +27,15 @@ await_geometry() {
   return 1
 }
 
-# Alt+Enter, once the window has the keyboard: keys sent while a manager
-# still moves it there may go elsewhere.
+# Alt+Enter (or F11, or a double-click as $1 says) as a user gives it: the
+# keyboard given to the window (as a click on it would), then real keys, or
+# clicks on it.
 toggle() {
-  for ((i = 0; i < 50; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break
-    sleep 0.1
-  done
-  xdotool key --window "$window" alt+Return
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  case ${1:-alt+Return} in
+    double-click) xdotool mousemove --window "$window" 100 100 click --repeat 2 --delay 80 1 ;;
+    *) xdotool key "${1:-alt+Return}" ;;
+  esac
 }
 
 # Whether the screen shows, in $1 (X,Y WxH), the lower half of the show's
@@ -72,6 +74,13 @@ for round in 1 2; do
   screen_shows_frame "$picture" || fail "Alt+Enter $round: the screen does not show the whole picture"
   toggle
   await_geometry "$windowed" || fail "Alt+Enter $round back: at $(geometry), not $windowed"
+done
+# F11 and a double-click do as Alt+Enter does.
+for how in F11 double-click; do
+  toggle $how
+  await_geometry "$full_screen" || fail "$how: the window is at $(geometry)"
+  toggle $how
+  await_geometry "$windowed" || fail "$how again: at $(geometry), not $windowed"
 done
 stop
 finish

@@ -16,22 +16,30 @@ start --scale 2 --shots 4:3
 sleep 2
 xdotool key --window "$window" alt+p
 sleep 0.3
-first=$(f12)
 capture paused1.png
-sleep 1
+# Whether the window shows paused1.png again within ten seconds, once what
+# F12 says on it has gone.
+as_paused() {
+  for ((i = 0; i < 50; i++)); do
+    capture paused2.png
+    [[ $(compare -metric AE paused1.png paused2.png null: 2>&1) == 0 ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+first=$(f12)
+as_paused || fail "the paused window changed"
 second=$(f12)
-capture paused2.png
+as_paused || fail "the paused window changed after a second F12"
 [[ $(size_of "$first") == 1280x960 ]] || fail "F12 with --shots 4:3 saved $(size_of "$first")"
 cmp -s "$first" "$second" || fail "the frames went on while paused"
-[[ $(compare -metric AE paused1.png paused2.png null: 2>&1) == 0 ]] ||
-  fail "the paused window changed"
 [[ $(pixel paused1.png 630 9) == "$note" ]] || fail "no note on the paused window"
 [[ $(pixel "$first" 1260 18) != "$note" ]] || fail "the note went into the show's frame"
 
 xdotool key --window "$window" Pause
 sleep 0.5
-third=$(f12)
 capture resumed.png
+third=$(f12)
 cmp -s "$second" "$third" && fail "the show did not resume"
 [[ $(pixel resumed.png 630 9) != "$note" ]] || fail "the note stayed after resuming"
 

@@ -10,6 +10,10 @@ bbsintro=$(realpath "$bbsintro")
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$suppressions
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# No pictures folder: screenshots go to the current one, here.
+mkdir -p config
+export XDG_CONFIG_HOME=$PWD/config
+unset XDG_PICTURES_DIR
 
 # -noreset: by default the server resets when its last client leaves, and
 # drops a client that connects meanwhile; the tests start one after another.
