@@ -41,8 +41,7 @@ PackFiles ReadPackFolder(const fs::path& folder) {
   std::error_code error;
   const fs::path root = fs::canonical(folder, error);
   if (error) {
-    pack.problems.push_back(
-        PackProblem(folder.string(), "cannot open the folder: " + error.message()));
+    pack.problems.push_back(PackProblem("", "cannot open the folder: " + error.message()));
     return pack;
   }
   std::size_t total = 0;
@@ -89,9 +88,7 @@ PackFiles ReadPackFolder(const fs::path& folder) {
     total += size;
     pack.files.push_back(std::move(read));
   }
-  if (error)
-    pack.problems.push_back(
-        PackProblem(folder.string(), "cannot read the folder: " + error.message()));
+  if (error) pack.problems.push_back(PackProblem("", "cannot read the folder: " + error.message()));
   std::sort(pack.files.begin(), pack.files.end(),
             [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
   return pack;
@@ -103,19 +100,18 @@ PackFiles ReadPack(const fs::path& pack) {
   PackFiles files;
   const std::uintmax_t size = fs::file_size(pack, error);
   if (error) {
-    files.problems.push_back(
-        PackProblem(pack.string(), "cannot open the pack: " + error.message()));
+    files.problems.push_back(PackProblem("", "cannot open the pack: " + error.message()));
     return files;
   }
   if (size > kMostPackBytes) {
-    files.problems.push_back(PackProblem(pack.string(), "larger than a pack may be (4 MiB)"));
+    files.problems.push_back(PackProblem("", "larger than a pack may be (4 MiB)"));
     return files;
   }
   std::ifstream file(pack, std::ios::binary);
   std::vector<std::uint8_t> bytes(size);
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
   if (static_cast<std::uintmax_t>(file.gcount()) != size) {
-    files.problems.push_back(PackProblem(pack.string(), "cannot read the pack"));
+    files.problems.push_back(PackProblem("", "cannot read the pack"));
     return files;
   }
   return ReadPackZip(bytes);

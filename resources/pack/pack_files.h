@@ -25,7 +25,9 @@ struct PackFile {
 
 struct PackFiles {
   std::vector<PackFile> files;
-  std::vector<Problem> problems;  // of the pack, not an item: each names its file
+  // Of the pack, not an item: each names its file, or none when it is the
+  // pack's as a whole (not a zip, no such folder).
+  std::vector<Problem> problems;
 };
 
 // A folder, or a .zip file: by what the path is.

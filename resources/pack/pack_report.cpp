@@ -8,9 +8,11 @@ namespace {
 
 constexpr std::size_t kProblemsShownPerFile = 10;
 
-// Our own items' problems name our file, not one in the pack.
+// Our own items' problems name our file, not one in the pack; a problem of
+// the pack as a whole names the pack.
 std::string Path(const std::string& where, const std::string& file) {
-  if (file.empty() || where.empty() || file.starts_with("(")) return file;
+  if (file.empty()) return where;
+  if (where.empty() || file.starts_with("(")) return file;
   return where + "/" + file;
 }
 

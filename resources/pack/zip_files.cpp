@@ -40,7 +40,7 @@ void DropCommonTopFolder(std::vector<PackFile>& files) {
 PackFiles ReadPackZip(Bytes zip) {
   PackFiles pack;
   if (zip.empty()) {
-    pack.problems.push_back(PackProblem("the zip file", "the file is empty, not a zip file"));
+    pack.problems.push_back(PackProblem("", "the file is empty, not a zip file"));
     return pack;
   }
   zip_error_t error;
@@ -50,8 +50,7 @@ PackFiles ReadPackZip(Bytes zip) {
       source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr);
   if (!archive) {
     pack.problems.push_back(PackProblem(
-        "the zip file",
-        std::string("not a zip file, or a damaged one: ") + zip_error_strerror(&error)));
+        "", std::string("not a zip file, or a damaged one: ") + zip_error_strerror(&error)));
     zip_source_free(source);
     zip_error_fini(&error);
     return pack;

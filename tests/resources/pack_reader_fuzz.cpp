@@ -12,8 +12,8 @@
 // Any bytes as a content pack from a stranger: as a zip file, or as a pack's
 // files given directly (so that every item's reading and converting is
 // reached without a zip around it). Nothing crashes, every problem names its
-// file and its rule, and a pack with no problem has items that keep every
-// rule the show relies on.
+// rule and, but for one of the pack as a whole, its file; and a pack with no
+// problem has items that keep every rule the show relies on.
 namespace {
 
 // The items' names, some in the other forms a pack may give, and a few that
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       data[0] & 1 ? resources::ReadPackZip({data + 1, size - 1}) : Files(data + 1, size - 1);
   const resources::PackItems read = resources::ReadPackItems(files, &ours);
   for (const resources::Problem& problem : read.problems) {
-    if (problem.rule.empty() || problem.file.empty()) std::abort();
+    // Only a problem of the pack as a whole names no file.
+    if (problem.rule.empty() || (problem.file.empty() && !problem.item.empty())) std::abort();
   }
   if (read.origins.size() != 11) std::abort();
   if (!read.problems.empty()) return 0;

@@ -318,13 +318,12 @@ TEST_F(PackFilesTest, ADamagedZipIsOneClearProblem) {
   flipped[60] ^= 0xFF;  // inside the first entry's data, the song's
   ByteVector cut(zip.begin(), zip.begin() + static_cast<std::ptrdiff_t>(zip.size() / 2));
   const std::pair<ByteVector, std::string> cases[] = {
-      {Of("not a zip at all"),
-       "the zip file: not a zip file, or a damaged one: Not a zip archive\n"},
-      {cut, "the zip file: not a zip file, or a damaged one: Not a zip archive\n"},
-      {{}, "the zip file: the file is empty, not a zip file\n"},
+      {Of("not a zip at all"), "Z: not a zip file, or a damaged one: Not a zip archive\n"},
+      {cut, "Z: not a zip file, or a damaged one: Not a zip archive\n"},
+      {{}, "Z: the file is empty, not a zip file\n"},
   };
   for (const auto& [bytes, problem] : cases) {
-    EXPECT_EQ(ProblemLines("", ReadPackZip(bytes).problems), problem);
+    EXPECT_EQ(ProblemLines("Z", ReadPackZip(bytes).problems), problem);
   }
   const PackFiles damaged = ReadPackZip(flipped);
   ASSERT_EQ(damaged.problems.size(), 1u) << ProblemLines("", damaged.problems);
@@ -347,8 +346,8 @@ TEST_F(PackFilesTest, AFoldersLinksAreFollowedOnlyInsideIt) {
             "logos: a link to outside the pack\n"
             "texts/credit_line.txt: a link to outside the pack\n"
             "texts/deeper/: no item lies in a folder this deep\n");
-  EXPECT_EQ(ProblemLines("", ReadPack(dir_ / "no such pack").problems).substr(0, 30),
-            (dir_ / "no such pack").string().substr(0, 30));
+  EXPECT_EQ(ProblemLines("P", ReadPack(dir_ / "no such pack").problems),
+            "P: cannot open the pack: No such file or directory\n");
 }
 
 }  // namespace
