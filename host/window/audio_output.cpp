@@ -1,5 +1,7 @@
 #include "host/window/audio_output.h"
 
+#include <alsa/asoundlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -9,11 +11,16 @@ namespace {
 // About 43 ms a buffer: the sound still follows the show within a display
 // frame or three, and the audio thread wakes only some 23 times a second.
 constexpr Uint16 kBufferSamples = 2048;
+
+// ALSA, which SDL may try, tells stderr of each step that finds no sound
+// card; the one line that matters is ours.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 AudioOutput::AudioOutput(machine::Pc& pc, machine::OplSoundCard& card,
                          const SoundControls& controls)
     : pc_(pc), controls_(controls), clock_(card, pc.timer()) {
+  snd_lib_error_set_handler(&IgnoreAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = machine::OplSoundCard::kSampleRate;

@@ -36,6 +36,8 @@ std::function<int()> end_action;
 // The connection is gone (the client was killed, the server ended); Xlib
 // cannot go on, so neither can the run, which ends as a closed window would.
 int OnIoError(Display*) {
+  constexpr char kSaid[] = "bbsintro: the connection to the display was lost\n";
+  (void)!write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
   std::lock_guard lock(end_mutex);
   _exit(end_action ? end_action() : 255);
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window as a user meets it: without a display, told in one line to try
 # --headless; on SDL's display-less driver, ended as a terminal's Ctrl+C or
-# a system shutdown would, with exit code 255 and nothing printed.
+# a system shutdown would, with exit code 255 and nothing printed; without a
+# sound card, one line says so, with none of ALSA's own before it.
 # Usage: window_run.sh BBSINTRO WORKDIR
 set -u
 bbsintro=$1 work=$2
@@ -34,6 +35,21 @@ for signal in INT TERM; do
   ((rc == 255)) || fail "SIG$signal gave exit code $rc: $(<err)"
   [[ -s out ]] && fail "a machine switched off left this on the terminal: $(<out)"
 done
+
+# ALSA with nothing to play on (a configuration that names no device).
+: >alsa.conf
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$PWD/alsa.conf "$bbsintro" 2>err &
+pid=$!
+for ((i = 0; i < 600; i++)); do
+  grep -q "no audio device" err && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
+kill -TERM $pid
+wait $pid
+lines=$(wc -l <err)
+((lines == 1)) && grep -q "^bbsintro: no audio device" err ||
+  fail "without a sound card, $lines lines: $(<err)"
 
 echo "$failures failures"
 ((failures == 0))

@@ -5,7 +5,7 @@
 # from outside ends with exit code 255 as a close does, without X's errors
 # (after the show, with the show's code and its last screen, as a close);
 # a --scale too large for the screen is said in one line and the largest
-# that fits is used.
+# that fits is used. Losing the X server ends with 255, and says so.
 # Usage: window_x11.sh BBSINTRO WORKDIR
 set -u
 bbsintro=$1 work=$2
@@ -78,4 +78,12 @@ sleep 0.5
 [[ $(geometry) == 960x720 ]] || fail "--scale 16 on 1024 x 768 gave a window of $(geometry)"
 said=$(grep -c . err)
 ((said == 1)) && grep -q "^bbsintro: --scale 16 .*using 3$" err || fail "--scale 16 said: $(<err)"
+stop
+
+start --scale 1
+kill $server
+ended_within 10
+((rc == 255)) || fail "the X server gone: exit $rc"
+[[ $(<err) == "bbsintro: the connection to the display was lost" ]] ||
+  fail "the X server gone, stderr says: $(<err)"
 finish
