@@ -48,6 +48,18 @@ describe('in Chromium', () => {
     await browser?.close();
     server?.stop();
   });
+  test('every frame drawn by its changed rows alone is its whole redraw, at 1280 x 960', async () => {
+    const { keys } = scripts[0];
+    const page = await openPage(browser, `${server.url}?rows&keys=${encodeURIComponent(keys)}`, 1280, 960);
+    const status = await waitForStatus(page, 's => s.state === "ended"', 240000);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    const frames = (await native.get(keys)).frames;
+    assert.equal(status.staleRows.length, frames.length, 'frames drawn');
+    const stale = status.staleRows.map((rows, i) => ({ frame: frames[i].number, rows })).filter((f) => f.rows);
+    assert.deepEqual(stale.slice(0, 5), [], `${stale.length} frames with rows left from before`);
+  });
+
   for (const { name, keys, code } of scripts) {
     test(name, async () => {
       const page = await openPage(browser, `${server.url}?record&keys=${encodeURIComponent(keys)}`);

@@ -21,8 +21,9 @@ const kMaxVolume = 100;
 const kVolumeStep = 10;
 const kVolumeNoteMs = 1500;
 // How long the sound device may take to come up before the show starts
-// without it, and how long the page then says so.
-const kSoundWaitMs = 1500;
+// without it (Firefox's first one takes up to 1.5 s on a busy machine), and
+// how long the page then says so.
+const kSoundWaitMs = 3000;
 const kNoSoundNoteMs = 4000;
 // How long the controls stay over the picture after the pointer moved.
 const kControlsShownMs = 3000;
@@ -472,12 +473,14 @@ async function runPage() {
   };
   const openSpeaker = async () => {
     let context = null, node = null;
+    const asked = performance.now();
+    const left = () => Math.max(0, asked + kSoundWaitMs - performance.now());
     try {
       context = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
       const url = URL.createObjectURL(new Blob([kSpeaker], { type: 'text/javascript' }));
       // Without a sound device some browsers never answer: the show then
       // starts silent, soon.
-      await within(context.audioWorklet.addModule(url), kSoundWaitMs, 'the audio worklet');
+      await within(context.audioWorklet.addModule(url), left(), 'the audio worklet');
       URL.revokeObjectURL(url);
       node = new AudioWorkletNode(context, 'bbsintro-speaker',
                                   { numberOfInputs: 0, outputChannelCount: [1] });
@@ -490,12 +493,13 @@ async function runPage() {
         if (started) feed(e.data.played);
         pump();
       };
-      await within(context.resume(), kSoundWaitMs, 'the sound device');
+      await within(context.resume(), left(), 'the sound device');
       if (context.state !== 'running') throw new Error(`the sound is ${context.state}`);
       audio = context;
       speaker = node;
       status.audio.rate = audio.sampleRate;
       status.sound = 'on';
+      status.audio.startMs = performance.now() - asked;
       for (const button of [buttons.mute, buttons.quieter, buttons.louder]) button.hidden = false;
       controls.place();
     } catch (error) {
@@ -531,7 +535,10 @@ async function runPage() {
   };
 
   buttons.again.addEventListener('click', blurred(startShow));
-  buttons.stop.addEventListener('click', blurred(ctrlBreak));
+  // Break takes the place of Play again: a double-click there is no break.
+  buttons.stop.addEventListener('click', (e) => {
+    if (e.detail < 2) blurred(ctrlBreak)(e);
+  });
   buttons.pause.addEventListener('click', blurred(() => setPaused(!status.paused)));
   buttons.mute.addEventListener('click', blurred(toggleMute));
   buttons.quieter.addEventListener('click', blurred(() => changeVolume(-kVolumeStep)));
@@ -589,10 +596,6 @@ async function runPage() {
     if (e.code === 'Pause' || (e.altKey && e.code === 'KeyP')) {
       e.preventDefault();
       if (!e.repeat) setPaused(!status.paused);
-      return;
-    }
-    if (status.paused) {
-      e.preventDefault();
       return;
     }
     if (showKey(e.code, e.key, e.shiftKey, e.ctrlKey)) e.preventDefault();

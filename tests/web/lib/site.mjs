@@ -1,7 +1,9 @@
 // The site as a visitor gets it: served by `python3 -m http.server` on
 // 127.0.0.1, opened in Debian's Chromium (lib/chromium.mjs).
 import { spawn } from 'node:child_process';
-import { dirname, join } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { dirname, extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './chromium.mjs';
 
@@ -50,4 +52,36 @@ export async function waitForStatus(page, test, timeout = 60000) {
   await page.waitForFunction(`window.bbsintro && (${test})(window.bbsintro)`,
                              { timeout, polling: 50 });
   return page.evaluate(() => JSON.parse(JSON.stringify(window.bbsintro)));
+}
+
+// Serves the site as a slow or broken link would: each file at
+// `bytesPerSecond` and the files named in `missing` not at all (404).
+// Resolves to { url, stop }.
+export function serveSiteOverLink({ site = sitePath, bytesPerSecond = Infinity, missing = [] } = {}) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname.slice(1)) || 'index.html';
+    let body;
+    try {
+      if (missing.includes(name) || name.includes('/')) throw new Error('missing');
+      body = readFileSync(join(site, name));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream',
+                              'Content-Length': body.length });
+    // A tenth of a second's worth at a time.
+    const chunk = Number.isFinite(bytesPerSecond) ? Math.max(1, Math.round(bytesPerSecond / 10)) : body.length;
+    for (let at = 0; at < body.length && !response.destroyed; at += chunk) {
+      response.write(body.subarray(at, at + chunk));
+      if (at + chunk < body.length) await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    response.end();
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    stop: () => { server.closeAllConnections(); server.close(); },
+  })));
 }
