@@ -53,6 +53,71 @@ wait_for_the_picture_scene() {
   ((number > 0)) || fail "the picture scene never showed"
 }
 
+# Saves frames until one is $1 (a size) and sets frame to it.
+wait_for_size() {
+  for ((tries = 0; tries < 300; tries++)); do
+    saved_frame
+    [[ -n $frame && $(size_of "$frame") == "$1" ]] && return 0
+  done
+  fail "no frame of $1 came"
+  return 1
+}
+
+# Takes the window's show to its credits as the headless run with
+# --keys 1s:space,3s:space, by a space in each scene once it shows.
+through_the_show() {
+  wait_for_size 320x200 || return 1
+  xdotool key --window "$window" space
+  wait_for_size 720x400 || return 1
+  xdotool key --window "$window" space
+}
+
+# The show's end from a headless run through it: its last frame, the
+# credits, as credits.png, and what it printed as headless.txt.
+headless_credits() {
+  mkdir credits_frames
+  "$bbsintro" --headless --keys 1s:space,3s:space --png credits_frames >headless.txt ||
+    { echo "FAIL: the headless run through the show failed"; exit 1; }
+  cp "credits_frames/$(ls credits_frames | tail -1)" credits.png
+  rm -r credits_frames
+  top_rows credits.png credits_lit.pbm lit
+  top_rows credits.png credits_full.png
+}
+
+# The top two text rows of picture $1, where the credits stand, as file $2;
+# with $3 = lit, only which dots are lit.
+top_rows() {
+  if [[ ${3:-} == lit ]]; then
+    convert "$1" -crop 720x32+0+0 +repage -fill white +opaque black -threshold 50% "$2"
+  else
+    convert "$1" -crop 720x32+0+0 +repage "$2"
+  fi
+}
+
+# Whether frame $1 shows the credits' two lines: in any light, or with $2 =
+# full, as the show leaves them. The text is written all at once, then faded
+# in, so any frame that shows it comes after the show's last write.
+shows_the_credits() {
+  [[ -f $1 && $(size_of "$1") == 720x400 ]] || return 1
+  if [[ ${2:-} == full ]]; then
+    top_rows "$1" shot_full.png
+    [[ $(compare -metric AE shot_full.png credits_full.png null: 2>&1) == 0 ]]
+  else
+    top_rows "$1" shot_lit.pbm lit
+    cmp -s shot_lit.pbm credits_lit.pbm
+  fi
+}
+
+# Saves frames until one shows the credits (as shows_the_credits takes $1).
+wait_for_the_credits() {
+  for ((tries = 0; tries < 300; tries++)); do
+    saved_frame
+    shows_the_credits "$frame" "${1:-}" && return 0
+  done
+  fail "the credits never showed${1:+ in full}"
+  return 1
+}
+
 # Seconds since the epoch, with nanoseconds.
 now() {
   date +%s.%N

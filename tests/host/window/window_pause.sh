@@ -9,14 +9,33 @@
 set -u
 bbsintro=$1 work=$2
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=audio.raw
-source "$(dirname "$0")/xvfb_session.sh"
+here=$(dirname "$(realpath "$0")")
+source "$here/xvfb_session.sh"
+source "$here/show_frames.sh"
 note='#0000AA'  # the box of the window's note, at (630, 9) of a 640 x 480 window
 
+# Captures the window until the note is there ($1 = shown) or not (hidden),
+# as $2.
+wait_for_note() {
+  for ((tries = 0; tries < 300; tries++)); do
+    capture "$2"
+    if [[ $(pixel "$2" 630 9) == "$note" ]]; then
+      [[ $1 == shown ]] && return 0
+    else
+      [[ $1 == hidden ]] && return 0
+    fi
+  done
+  return 1
+}
+
 start --scale 2 --shots 4:3
-sleep 2
+# Paused once the music is heard, so that the silence comes amid it.
+for ((tries = 0; tries < 600; tries++)); do
+  (($(tr -d '\0' <audio.raw 2>/dev/null | head -c 1 | wc -c))) && break
+  sleep 0.1
+done
 xdotool key --window "$window" alt+p
-sleep 0.3
-capture paused1.png
+wait_for_note shown paused1.png || fail "no note on the paused window"
 # Whether the window shows paused1.png again within ten seconds, once what
 # F12 says on it has gone.
 as_paused() {
@@ -27,32 +46,34 @@ as_paused() {
   done
   return 1
 }
-first=$(f12)
+saved_frame
+first=$frame
 as_paused || fail "the paused window changed"
-second=$(f12)
+# The show stands still for the second it is given.
+sleep 1
+saved_frame
+second=$frame
 as_paused || fail "the paused window changed after a second F12"
 [[ $(size_of "$first") == 1280x960 ]] || fail "F12 with --shots 4:3 saved $(size_of "$first")"
 cmp -s "$first" "$second" || fail "the frames went on while paused"
-[[ $(pixel paused1.png 630 9) == "$note" ]] || fail "no note on the paused window"
 [[ $(pixel "$first" 1260 18) != "$note" ]] || fail "the note went into the show's frame"
 
 xdotool key --window "$window" Pause
-sleep 0.5
-capture resumed.png
-third=$(f12)
-cmp -s "$second" "$third" && fail "the show did not resume"
-[[ $(pixel resumed.png 630 9) != "$note" ]] || fail "the note stayed after resuming"
+wait_for_note hidden resumed.png || fail "the note stayed after resuming"
+for ((tries = 0; tries < 300; tries++)); do
+  saved_frame
+  cmp -s "$second" "$frame" || break
+done
+cmp -s "$second" "$frame" && fail "the show did not resume"
 
+# Once what F12 said has gone.
+wait_for_note hidden saved.png
 xdotool key --window "$window" alt+Down
-sleep 0.3
-capture volume.png
-sleep 2
-capture later.png
-[[ $(pixel volume.png 630 9) == "$note" ]] || fail "a change of volume was not shown"
-[[ $(pixel later.png 630 9) != "$note" ]] || fail "the volume stayed on the screen"
+wait_for_note shown volume.png || fail "a change of volume was not shown"
+wait_for_note hidden later.png || fail "the volume stayed on the screen"
 
 xdotool key --window "$window" ctrl+Pause
-ended_within 5
+ended_within 60
 ((rc == 255)) || fail "Ctrl+Pause: exit $rc: $(<err)"
 
 # The longest silence amid the music, in seconds (16-bit mono at 48 kHz):

@@ -10,10 +10,25 @@
 set -u
 bbsintro=$1 work=$2
 screen=1024x768x24
-source "$(dirname "$0")/xvfb_session.sh"
+here=$(dirname "$(realpath "$0")")
+source "$here/xvfb_session.sh"
+source "$here/show_frames.sh"
 
 geometry() {
   xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# Runs the command given until it succeeds, for at most half a minute.
+await() {
+  for ((tries = 0; tries < 300; tries++)); do
+    "$@" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+geometry_is() {
+  [[ $(geometry) == "$1" ]]
 }
 
 # Whether the window shows the show's frame whole, sharply scaled to fill
@@ -22,7 +37,8 @@ geometry() {
 shows_the_whole_frame() {
   local shot size
   capture window.png
-  shot=$(f12)
+  saved_frame
+  shot=$frame
   size=$(size_of window.png)
   convert "$shot" -filter box -resize "$size!" -gravity south -crop 100%x50%+0+0 +repage want.png
   convert window.png -gravity south -crop 100%x50%+0+0 +repage got.png
@@ -35,24 +51,22 @@ shows_the_whole_frame() {
 }
 
 start --scale 1 --fullscreen
-sleep 1.5
-xdotool key --window "$window" alt+p
-sleep 0.3
-[[ $(geometry) == 1024x768 ]] || fail "--fullscreen: the window is $(geometry)"
-shows_the_whole_frame || fail "--fullscreen: the picture is not laid out for the window"
+saved_frame alt+p
+await geometry_is 1024x768 || fail "--fullscreen: the window is $(geometry)"
+await shows_the_whole_frame || fail "--fullscreen: the picture is not laid out for the window"
 for expected in 320x240 1024x768; do
   xdotool key --window "$window" alt+Return
-  sleep 1
-  [[ $(geometry) == "$expected" ]] || fail "Alt+Enter: the window is $(geometry), not $expected"
-  shows_the_whole_frame || fail "Alt+Enter to $expected: the picture is not laid out for the window"
+  await geometry_is "$expected" || fail "Alt+Enter: the window is $(geometry), not $expected"
+  await shows_the_whole_frame ||
+    fail "Alt+Enter to $expected: the picture is not laid out for the window"
 done
 stop
 
 for how in windowclose windowkill; do
   start --scale 1
-  sleep 1
+  saved_frame
   xdotool $how "$window" 2>/dev/null
-  ended_within 10
+  ended_within 60
   ((rc == 255)) || fail "$how: exit $rc: $(<err)"
   grep -q "X Error\|X connection\|XIO" err && fail "$how: X's errors on stderr: $(<err)"
   stop
@@ -60,22 +74,22 @@ done
 
 # Lost at the last screen, after the show: as a close there, the show's
 # exit code and its last screen on standard output.
-"$bbsintro" --headless --keys 1s:space,3s:space >headless.txt || exit 1
+# The credits in full leave the show's last short pause: five seconds more
+# and it has ended.
+headless_credits
 start --scale 1
-sleep 1
-xdotool key --window "$window" space
-sleep 2
-xdotool key --window "$window" space
-sleep 11
-xdotool windowkill "$window" 2>/dev/null
-ended_within 10
-((rc == 0)) || fail "killed at the last screen: exit $rc: $(<err)"
-cmp -s headless.txt out || fail "killed at the last screen: the screen printed differs"
+if through_the_show && wait_for_the_credits full && ended_within 5 && ((rc == 124)); then
+  xdotool windowkill "$window" 2>/dev/null
+  ended_within 60
+  ((rc == 0)) || fail "killed at the last screen: exit $rc: $(<err)"
+  cmp -s headless.txt out || fail "killed at the last screen: the screen printed differs"
+else
+  fail "no last screen to kill the window at: exit ${rc:-}: $(<err)"
+fi
 stop
 
 start --scale 16
-sleep 0.5
-[[ $(geometry) == 960x720 ]] || fail "--scale 16 on 1024 x 768 gave a window of $(geometry)"
+await geometry_is 960x720 || fail "--scale 16 on 1024 x 768 gave a window of $(geometry)"
 said=$(grep -c . err)
 ((said == 1)) && grep -q "^bbsintro: --scale 16 .*using 3$" err || fail "--scale 16 said: $(<err)"
 stop
