@@ -13,29 +13,32 @@ source "$here/show_frames.sh"
 
 headless_frames 30
 
-# A key while paused.
+# A key while paused. On a loaded machine a frame may be taken while the
+# show draws it, and then it is none of the headless run's: the window is
+# paused again until the frame it stands at is one of them.
 start --scale 1
 wait_for_the_picture_scene
-saved_frame alt+p
-paused=$(frame_number "$frame")
+paused=0
+for ((tries = 0; tries < 20 && paused == 0; tries++)); do
+  ((tries > 0)) && xdotool key --window "$window" Pause
+  saved_frame alt+p
+  paused=$(frame_number "$frame")
+done
+standing=$frame
 saved_frame space
-((paused > 0)) && [[ $(frame_number "$frame") == "$paused" ]] ||
-  fail "the show did not stand still at frame $paused: $(frame_number "$frame")"
+((paused > 0)) && cmp -s "$standing" "$frame" || fail "the show did not stand still at frame $paused"
 # The scene tests for a key on each of its frames: ten of them after the
-# resume, and the key would have ended it.
+# resume, and the key would have ended it, the text mode of the next scene
+# following.
 saved_frame Pause
 number=$(frame_number "$frame")
-while ((number > 0 && number < paused + 10)); do
+while ((number < paused + 10)) && [[ $(size_of "$frame") == 320x200 ]]; do
   saved_frame
   number=$(frame_number "$frame")
 done
-((number > 0)) || fail "a key pressed while paused reached the show as it resumed"
+((number >= paused + 10)) || fail "a key pressed while paused reached the show as it resumed"
 xdotool key --window "$window" space
-for ((tries = 0; tries < 300 && number > 0; tries++)); do
-  saved_frame
-  number=$(frame_number "$frame")
-done
-((number == 0)) || fail "a key pressed as the show ran did not end the picture scene"
+wait_for_size 720x400 || fail "a key pressed as the show ran did not end the picture scene"
 stop
 
 # Two pauses, the first long: the second must not give the show the first
