@@ -85,8 +85,8 @@ TEST(ChipBuild, SoundsAsTheLibrarysOwnCopy) {
         library.generate(library_chip.get(), library_out);
         own.generate(own_chip.get(), own_out);
         ASSERT_TRUE(library_out[0] == own_out[0] && library_out[1] == own_out[1])
-            << "song " << (song == resources::SongOne.data() ? "one" : "two") << ", sample " << sample
-            << ": " << own_out[0] << " " << own_out[1] << " where the library's gives "
+            << "song " << (song == resources::SongOne.data() ? "one" : "two") << ", sample "
+            << sample << ": " << own_out[0] << " " << own_out[1] << " where the library's gives "
             << library_out[0] << " " << library_out[1];
         heard += own_out[0] != 0;
       }
