@@ -171,7 +171,7 @@ const Spec kTable[] = {
 
     {"--headless", nullptr, nullptr, M::kHeadless, nullptr, 0, 0, "run without a window",
      Switch<&Options::headless>},
-    {"--keys", "SCRIPT", "a script", M::kHeadless, nullptr, 0, 0,
+    {"--keys", "SCRIPT", "a script", M::kEither, nullptr, 0, 0,
      "keys to press: TIME:KEY items separated by commas or lines; TIME as seconds (12.5s) or a "
      "display frame (f900) from program start; KEY one of space, enter, esc, a-z, 0-9, f1-f12, "
      "up, down, left, right, ctrl-break, in any case; # starts a comment; --keys @FILE reads "

@@ -11,4 +11,9 @@ namespace host {
 // (and taken), `leave` is set or the machine is switched off.
 void WaitAtPrompt(machine::Pc& pc, const std::atomic<bool>& leave);
 
+// The screen the program left, for `duration` of the machine's time (which
+// stands still while it is paused), or until `leave` is set or the machine
+// is switched off.
+void HoldLastScreen(machine::Pc& pc, machine::Nanos duration, const std::atomic<bool>& leave);
+
 }  // namespace host

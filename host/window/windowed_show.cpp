@@ -19,6 +19,7 @@
 #include "host/window/latest_frame.h"
 #include "host/window/prompt_wait.h"
 #include "host/window/screenshot.h"
+#include "host/window/scripted_keys.h"
 #include "host/window/sound_controls.h"
 #include "host/window/window_keys.h"
 #include "host/window/x11_window.h"
@@ -31,6 +32,8 @@ namespace {
 // How long a change of the volume, and where a screenshot went, stay on screen.
 constexpr Uint64 kVolumeNoteMs = 1500;
 constexpr Uint64 kShotNoteMs = 3000;
+// How long the show's last screen stays between two rounds of --loop.
+constexpr machine::Nanos kCreditsHeld = 4 * machine::kNanosPerSecond;
 constexpr int kVolumeStep = 10;
 
 // The longest the window leaves its events waiting while no frame comes,
@@ -93,8 +96,13 @@ std::unique_ptr<machine::Pc> NewMachine(machine::PausableClock*& clock) {
 struct Round {
   Round(const Options& options, machine::Pc& machine, machine::PausableClock& machine_clock,
         SDL_Window* window, FramePresenter& presenter, const SoundControls& controls)
-      : pc(machine), clock(machine_clock), latest(pc.clock()), pacing(pc, window) {
+      : pc(machine),
+        clock(machine_clock),
+        latest(pc.clock()),
+        keys(pc, options.keys),
+        pacing(pc, window) {
     pc.AddFrameSink(&latest);
+    pc.AddFrameSink(&keys);
     pc.SetSoundCard(&card);
     audio.emplace(pc, card, controls);
     if (options.pace_display) pacing.FollowDisplay(presenter.SyncedToDisplay());
@@ -103,6 +111,8 @@ struct Round {
   machine::Pc& pc;
   machine::PausableClock& clock;
   LatestFrame latest;
+  // A script's keys, on each round's own clock as in a headless run.
+  ScriptedKeys keys;
   machine::OplSoundCard card;
   std::optional<AudioOutput> audio;
   DisplayPacing pacing;
@@ -232,6 +242,11 @@ void WindowedShow::StartRound() {
       WaitAtPrompt(pc, leave_prompt_);
       OnX11ConnectionLost({});
       at_prompt_ = false;
+    } else if (end.reason == machine::ProgramEnd::Reason::kExit && options_.loop) {
+      // The credits stay a while before the show starts again.
+      HoldLastScreen(pc, kCreditsHeld, quit_asked_);
+      // Ctrl+Break meanwhile quits as it would have during the show.
+      if (quit_asked_) end.code = 255;
     }
     end_ = end;
     show_ended_ = true;

@@ -79,7 +79,6 @@ is for the window                 | --headless --pace exact
 is for the window                 | --headless --frame-stats
 --pace needs exact or display     | --pace
 'fast' is neither exact nor display | --pace fast
-needs --headless                  | --keys 1s:space
 needs --headless                  | --png out
 needs --headless                  | --wav out.wav
 needs --headless                  | --max-seconds 5

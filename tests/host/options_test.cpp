@@ -92,6 +92,11 @@ TEST(Options, WindowOptions) {
   parsed = Parse({"--pace", "exact"});
   ASSERT_TRUE(std::holds_alternative<host::Options>(parsed));
   EXPECT_FALSE(std::get<host::Options>(parsed).pace_display);
+  // A key script plays a screen left to itself.
+  parsed = Parse({"--loop", "--keys", "1s:space,3s:space"});
+  options = std::get_if<host::Options>(&parsed);
+  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  EXPECT_EQ(options->keys.size(), 2u);
 }
 
 TEST(Options, TheEndTheVolumeAndTheShots) {
@@ -166,7 +171,6 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
       {{"--headless", "--png"}, "--png"},
       {{"--headless", "--wav"}, "--wav"},
       {{"--wav", "out.wav"}, "--headless"},
-      {{"--keys", "1s:space"}, "--headless"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "3x"}, "3x"},
       {{"--headless", "--scale", "2"}, "window"},
