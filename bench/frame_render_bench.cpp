@@ -6,10 +6,10 @@
 
 #include "host/display/frame_renderer.h"
 #include "logo/logo_scene.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/display_timing.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/pc.h"
 #include "picture/picture_scene.h"
 
 namespace {

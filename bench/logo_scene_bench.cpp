@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "logo/logo_scene.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/key_words.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/key_words.h"
+#include "machine/hardware/pc.h"
 
 namespace {
 

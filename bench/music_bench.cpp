@@ -5,9 +5,9 @@
 // out: the timeline below runs only the ticks.
 #include <benchmark/benchmark.h>
 
-#include "machine/music_player.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
+#include "machine/dos/music_player.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
 #include "resources/resources.h"
 
 namespace {

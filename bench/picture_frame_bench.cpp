@@ -4,8 +4,8 @@
 // about 14.27 ms.
 #include <benchmark/benchmark.h>
 
-#include "machine/console.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/pc.h"
 #include "picture/big_scroller.h"
 #include "picture/picture_bands.h"
 #include "picture/picture_scene.h"

@@ -10,7 +10,7 @@
 
 #include "host/display/area_sampling.h"
 #include "host/display/sharp_scaler.h"
-#include "machine/display_timing.h"
+#include "machine/hardware/display_timing.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
 #include "host/show_runner.h"
-#include "machine/display_timing.h"
-#include "machine/pc.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/pc.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "host/frame_clock.h"
 
-#include "machine/display_timing.h"
+#include "machine/hardware/display_timing.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "machine/clock.h"
-#include "machine/retrace_schedule.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/retrace_schedule.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/frame_clock.h"
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 
 #include "host/frame_clock.h"
 #include "host/video_format.h"
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

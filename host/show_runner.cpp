@@ -1,6 +1,6 @@
 #include "host/show_runner.h"
 
-#include "machine/music_player.h"
+#include "machine/dos/runtime_state.h"
 #include "show/show_sequence.h"
 
 namespace host {
@@ -11,7 +11,7 @@ machine::ProgramEnd RunShow(machine::Pc& pc) {
     show::ShowSequence();
   } catch (const machine::ProgramEnd& end) {
     // A machine switched off mid-song must not keep playing it.
-    pc.music().StopSong();
+    machine::RuntimeOf(pc).music.StopSong();
     return end;
   }
 }

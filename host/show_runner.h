@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

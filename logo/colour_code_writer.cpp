@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "machine/console.h"
+#include "machine/dos/console.h"
 
 namespace logo {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "logo/colour_code_writer.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
 #include "palette/palette_fader.h"
 #include "resources/resources.h"
 

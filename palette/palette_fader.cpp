@@ -1,6 +1,6 @@
 #include "palette/palette_fader.h"
 
-#include "machine/console.h"
+#include "machine/dos/console.h"
 
 namespace palette {
 

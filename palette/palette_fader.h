@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 
 // The first 64 DAC entries as the program found them, shown at any of 64
 // brightness levels.

@@ -1,6 +1,6 @@
 #include "picture/big_scroller.h"
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 #include "picture/picture_scene.h"
 
 namespace picture {

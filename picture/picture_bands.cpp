@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
 #include "picture/picture_scene.h"
 
 namespace picture {

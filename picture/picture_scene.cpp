@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 #include "picture/big_scroller.h"
 #include "picture/picture_bands.h"
 #include "picture/screen_wipes.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "machine/console.h"
-#include "machine/short_string.h"
+#include "machine/dos/console.h"
+#include "machine/dos/short_string.h"
 
 // The 320 x 200 scene: bars, the wobbling picture and the big scroller, until
 // a key is waiting; takes that key.

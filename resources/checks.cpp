@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "machine/hsc_module.h"
+#include "machine/dos/hsc_module.h"
 
 namespace resources {
 namespace {

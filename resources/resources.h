@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/short_string.h"
+#include "machine/dos/short_string.h"
 
 // The show's items. Ours are built in, generated at build time from the files
 // in this folder after the resource checks have passed; a content pack's may

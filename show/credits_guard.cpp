@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "machine/console.h"
+#include "machine/dos/console.h"
 #include "resources/resources.h"
 
 namespace show {

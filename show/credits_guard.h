@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/short_string.h"
+#include "machine/dos/short_string.h"
 
 namespace show {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "logo/logo_scene.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/music_player.h"
+#include "machine/dos/console.h"
+#include "machine/dos/music_player.h"
+#include "machine/hardware/display_adapter.h"
 #include "palette/palette_fader.h"
 #include "picture/picture_scene.h"
 #include "picture/screen_wipes.h"

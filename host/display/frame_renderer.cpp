@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "machine/rom.h"
+#include "machine/hardware/rom.h"
 
 namespace host {
 namespace {

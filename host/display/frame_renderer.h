@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/display/indexed_picture.h"
-#include "machine/vga.h"
+#include "machine/hardware/vga.h"
 
 namespace host {
 

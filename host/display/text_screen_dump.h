@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "machine/pc.h"
-#include "machine/vga.h"
+#include "machine/hardware/pc.h"
+#include "machine/hardware/vga.h"
 
 namespace host {
 

@@ -20,7 +20,7 @@
 #include "host/printable_text.h"
 #include "host/show_runner.h"
 #include "host/stop_signals.h"
-#include "machine/opl_sound_card.h"
+#include "machine/hardware/opl_sound_card.h"
 
 namespace host {
 namespace {

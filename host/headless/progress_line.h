@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

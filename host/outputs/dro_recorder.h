@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/clock.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/display/shot_picture.h"
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

@@ -16,8 +16,8 @@
 #include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
 #include "host/video_format.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

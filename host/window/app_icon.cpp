@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/display/sharp_scaler.h"
-#include "machine/rom.h"
+#include "machine/hardware/rom.h"
 
 namespace host {
 namespace {

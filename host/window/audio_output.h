@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "host/window/sound_controls.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
-#include "machine/sound_clock.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
+#include "machine/hardware/sound_clock.h"
 
 namespace host {
 

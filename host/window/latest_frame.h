@@ -3,8 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include "machine/clock.h"
-#include "machine/pc.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

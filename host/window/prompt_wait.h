@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/sound_clock.h"
+#include "machine/hardware/sound_clock.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "host/window/window_keys.h"
 
-#include "machine/key_words.h"
+#include "machine/hardware/key_words.h"
 
 namespace host {
 namespace {

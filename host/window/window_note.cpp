@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "machine/rom.h"
+#include "machine/hardware/rom.h"
 
 namespace host {
 namespace {

@@ -23,8 +23,8 @@
 #include "host/window/sound_controls.h"
 #include "host/window/window_keys.h"
 #include "host/window/x11_window.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pausable_clock.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pausable_clock.h"
 
 namespace host {
 namespace {

@@ -7,7 +7,7 @@
 #include "host/options.h"
 #include "host/stop_signals.h"
 #include "host/window/frame_presenter.h"
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "machine/short_string.h"
+#include "machine/dos/short_string.h"
 
 namespace resources {
 namespace {

@@ -13,10 +13,11 @@
 
 #include "host/show_runner.h"
 #include "host/window/audio_output.h"
-#include "machine/display_timing.h"
-#include "machine/key_words.h"
-#include "machine/music_player.h"
-#include "machine/opl_sound_card.h"
+#include "machine/dos/music_player.h"
+#include "machine/dos/runtime_state.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/key_words.h"
+#include "machine/hardware/opl_sound_card.h"
 #include "resources/resources.h"
 #include "show/show_sequence.h"
 
@@ -100,7 +101,7 @@ ShowEnd RunVirtualShow(machine::ProgramEnd (*run)(machine::Pc&), bool with_card,
   if (with_card) pc.SetSoundCard(&card);
   pc.SetTimeLimit(120 * kNanosPerSecond);
   setup(pc);
-  ShowEnd end{run(pc), pc.clock().Now(), pc.music().Playing(), false, true};
+  ShowEnd end{run(pc), pc.clock().Now(), machine::RuntimeOf(pc).music.Playing(), false, true};
   const std::uint32_t ticks = pc.timer().BiosTickCount();
   pc.timer().Tick();
   end.tick_back_with_the_bios = pc.timer().BiosTickCount() == ticks + 1;
@@ -211,7 +212,7 @@ RealTimeEnd RunRealTimeShow(const char* audio_driver, std::chrono::milliseconds 
   }
   const bool done = show.wait_for(30s) == std::future_status::ready;
   if (!done) pc.PowerOff();  // so that the test itself ends
-  RealTimeEnd result{done, show.get(), pc.music().Playing()};
+  RealTimeEnd result{done, show.get(), machine::RuntimeOf(pc).music.Playing()};
   unsetenv("SDL_AUDIODRIVER");
   return result;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/display_timing.h"
+#include "machine/hardware/display_timing.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <span>
 
 #include "logo/colour_code_writer.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
 
 // Any bytes as a logo text. The sanitizers catch a read past the buffer; the
 // checks here catch a read past the first 0xFF, drawing outside the window

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/console.h"
+#include "machine/dos/console.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,10 @@
 #include <array>
 #include <vector>
 
-#include "machine/display_adapter.h"
-#include "machine/key_words.h"
-#include "machine/music_player.h"
+#include "machine/dos/music_player.h"
+#include "machine/dos/runtime_state.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/key_words.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {
@@ -197,10 +198,10 @@ TEST_F(ConsoleTest, CtrlBreakStopsAPlayingSongAndOnlyThen) {
     return module;
   }();
   machine::StartSong(song.data());
-  ASSERT_TRUE(pc.music().Playing());
+  ASSERT_TRUE(machine::RuntimeOf(pc).music.Playing());
   pc.PressCtrlBreak();
   EXPECT_EQ(ExitCodeOf([] { machine::PutLineEnd(); }), 255);
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
 
   // With nothing playing the exit still works and StopSong has nothing to do.
   machine::ConsoleStartup();

@@ -1,4 +1,4 @@
-#include "machine/keyboard.h"
+#include "machine/hardware/keyboard.h"
 
 #include <gtest/gtest.h>
 

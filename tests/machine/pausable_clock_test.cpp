@@ -1,4 +1,4 @@
-#include "machine/pausable_clock.h"
+#include "machine/hardware/pausable_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "machine/retrace_schedule.h"
+#include "machine/hardware/retrace_schedule.h"
 
 #include <gtest/gtest.h>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/display_timing.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/display_timing.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/display_timing.h"
-#include "machine/key_words.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/key_words.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/display_adapter.h"
-#include "machine/rom.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/rom.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/console.h"
+#include "machine/dos/console.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

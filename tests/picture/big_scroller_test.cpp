@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 #include "picture/picture_scene.h"
 #include "tests/picture/picture_scene_fixture.h"
 #include "tests/support/virtual_pc.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/vga.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/vga.h"
 #include "picture/picture_scene.h"
 #include "tests/support/virtual_pc.h"
 

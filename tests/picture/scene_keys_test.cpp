@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "logo/logo_scene.h"
-#include "machine/console.h"
-#include "machine/display_timing.h"
-#include "machine/key_words.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/key_words.h"
 #include "picture/big_scroller.h"
 #include "picture/picture_scene.h"
 #include "tests/support/virtual_pc.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

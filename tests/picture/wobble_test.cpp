@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "machine/display_adapter.h"
+#include "machine/hardware/display_adapter.h"
 #include "picture/picture_scene.h"
 #include "tests/picture/picture_scene_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "logo/colour_code_writer.h"
-#include "machine/console.h"
-#include "machine/hsc_module.h"
+#include "machine/dos/console.h"
+#include "machine/dos/hsc_module.h"
 #include "resources/checks.h"
 #include "resources/resources.h"
 #include "tests/support/virtual_pc.h"

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "logo/colour_code_writer.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
 #include "resources/checks.h"
 
 // Any bytes as a logo screen, checked against what the colour-code writer

@@ -13,9 +13,9 @@
 #include "host/display/frame_renderer.h"
 #include "host/outputs/png_writer.h"
 #include "logo/colour_code_writer.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
 #include "resources/pack/ansi_art.h"
 
 int main(int argc, char** argv) {

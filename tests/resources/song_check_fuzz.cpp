@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <variant>
 
-#include "machine/hsc_module.h"
+#include "machine/dos/hsc_module.h"
 #include "resources/checks.h"
 
 // Any bytes as a song file: the check reads nothing outside them, and a file

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "machine/hsc_module.h"
+#include "machine/dos/hsc_module.h"
 #include "resources/checks.h"
 #include "tests/machine/music/module_builder.h"
 #include "tests/resources/all_problems.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
 #include "resources/checks.h"
 #include "resources/pack/text_source.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/key_words.h"
-#include "machine/opl_sound_card.h"
+#include "machine/dos/console.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/key_words.h"
+#include "machine/hardware/opl_sound_card.h"
 #include "show/show_sequence.h"
 #include "tests/machine/music/sample_recorder.h"
 #include "tests/support/virtual_pc.h"

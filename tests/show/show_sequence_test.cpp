@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/bios_palettes.h"
-#include "machine/console.h"
-#include "machine/display_adapter.h"
-#include "machine/display_timing.h"
-#include "machine/key_words.h"
-#include "machine/music_player.h"
+#include "machine/dos/console.h"
+#include "machine/dos/music_player.h"
+#include "machine/dos/runtime_state.h"
+#include "machine/hardware/bios_palettes.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/display_timing.h"
+#include "machine/hardware/key_words.h"
 #include "resources/resources.h"
 #include "tests/support/virtual_pc.h"
 
@@ -75,7 +76,7 @@ TEST_F(ShowSequenceTest, ARunWithTwoKeysEndsOnTheCreditsWithExitCodeZero) {
     EXPECT_EQ(machine::GetDacEntry(static_cast<std::uint8_t>(i)),
               (machine::PaletteEntry{defaults[3 * i], defaults[3 * i + 1], defaults[3 * i + 2]}));
   }
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
   std::uint32_t ticks = pc.timer().BiosTickCount();
   pc.SleepFor(kNanosPerSecond);
   EXPECT_EQ(pc.timer().BiosTickCount(), ticks + 18);
@@ -105,14 +106,14 @@ TEST_F(ShowSequenceTest, TheEndTakesAboutFourSecondsAfterTheLastKey) {
 
 TEST_F(ShowSequenceTest, CtrlBreakInThePictureSceneEndsWith255AndSilence) {
   EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, true, 0}}), 255);
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
   EXPECT_LT(Now(), 1'100 * machine::kNanosPerMs);
 }
 
 TEST_F(ShowSequenceTest, CtrlBreakInTheLogoSceneEndsAtTheCreditsWrites) {
   EXPECT_EQ(RunWithKeys({{1 * kNanosPerSecond, false, kKeySpace}, {3 * kNanosPerSecond, true, 0}}),
             255);
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
   // The first write, the bullet, completes; then the break shows.
   EXPECT_EQ(Char(1, 1), 0xFE);
   EXPECT_EQ(Char(3, 1), '^');

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace testing_support {
 

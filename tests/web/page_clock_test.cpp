@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "machine/display_adapter.h"
-#include "machine/pc.h"
-#include "machine/vga.h"
+#include "machine/hardware/display_adapter.h"
+#include "machine/hardware/pc.h"
+#include "machine/hardware/vga.h"
 
 namespace web {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/key_words.h"
+#include "machine/hardware/key_words.h"
 
 namespace web {
 namespace {

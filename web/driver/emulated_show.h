@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
 #include "web/driver/frame_pixels.h"
 
 namespace web {

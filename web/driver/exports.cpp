@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/key_script.h"
-#include "machine/vga.h"
+#include "machine/hardware/vga.h"
 #include "web/driver/emulated_show.h"
 #include "web/driver/live_show.h"
 #include "web/driver/page_keys.h"

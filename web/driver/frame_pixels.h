@@ -5,7 +5,7 @@
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace web {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
-#include "machine/sound_clock.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
+#include "machine/hardware/sound_clock.h"
 #include "web/driver/frame_pixels.h"
 #include "web/driver/page_clock.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "machine/clock.h"
+#include "machine/hardware/clock.h"
 
 namespace web {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "machine/key_words.h"
+#include "machine/hardware/key_words.h"
 
 namespace web {
 namespace {

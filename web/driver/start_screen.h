@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "machine/vga.h"
+#include "machine/hardware/vga.h"
 
 namespace web {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/bios_palettes.h"
-#include "machine/rom.h"
+#include "machine/hardware/bios_palettes.h"
+#include "machine/hardware/rom.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "machine/bios_palettes.h"
+#include "machine/hardware/bios_palettes.h"
 
 namespace {
 

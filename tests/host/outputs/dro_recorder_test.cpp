@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/opl_sound_card.h"
+#include "machine/hardware/opl_sound_card.h"
 
 #include <cstdio>
 #include <filesystem>

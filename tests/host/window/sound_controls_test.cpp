@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "machine/opl_sound_card.h"
-#include "machine/timer.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/timer.h"
 
 namespace {
 

@@ -12,9 +12,9 @@ extern "C" {
 #include <memory>
 #include <vector>
 
-#include "machine/music_player.h"
-#include "machine/opl_sound_card.h"
-#include "machine/pc.h"
+#include "machine/dos/music_player.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/pc.h"
 #include "resources/resources.h"
 #include "tests/machine/music/recording_card.h"
 

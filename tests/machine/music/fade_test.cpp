@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/fading_opl.h"
-#include "machine/music_player.h"
+#include "machine/dos/fading_opl.h"
+#include "machine/dos/music_player.h"
 #include "tests/machine/music/module_builder.h"
 #include "tests/machine/music/recording_card.h"
 #include "tests/support/virtual_pc.h"

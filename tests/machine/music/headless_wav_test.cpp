@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/display_timing.h"
+#include "machine/hardware/display_timing.h"
 #include "tests/machine/music/sample_recorder.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <string>
 #include <variant>
 
-#include "machine/clock.h"
-#include "machine/hsc_module.h"
-#include "machine/music_player.h"
-#include "machine/pc.h"
+#include "machine/dos/hsc_module.h"
+#include "machine/dos/music_player.h"
+#include "machine/dos/runtime_state.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/pc.h"
 
 // Any bytes as a song module. The module is held in a buffer that ends where
 // its own order list says the module ends, so that any read past that is a
@@ -50,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::get<HscModule>(read).size != length) std::abort();
 
   StartSong(module.get());
-  if (!pc.music().Playing()) std::abort();
+  if (!machine::RuntimeOf(pc).music.Playing()) std::abort();
   pc.SleepFor(kNanosPerSecond);
   FadeOutSong();
   pc.SleepFor(kNanosPerSecond / 2);
   StopSong();
-  if (pc.music().Playing()) std::abort();
+  if (machine::RuntimeOf(pc).music.Playing()) std::abort();
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "machine/hsc_module.h"
+#include "machine/dos/hsc_module.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "machine/music_player.h"
+#include "machine/dos/music_player.h"
+#include "machine/dos/runtime_state.h"
 #include "resources/resources.h"
 #include "tests/machine/music/module_builder.h"
 #include "tests/machine/music/recording_card.h"
@@ -75,7 +76,7 @@ TEST_F(RefusedModuleTest, ThePlayerStaysIdleAndSaysWhy) {
   machine::StartSong(module.data());
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("selects instrument 255"), std::string::npos) << said;
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
   EXPECT_TRUE(card.writes.empty());
   pc.timer().Tick();
   EXPECT_EQ(pc.timer().BiosTickCount(), 1u);  // the tick stayed with the BIOS

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "machine/hsc_module.h"
+#include "machine/dos/hsc_module.h"
 
 namespace music_test {
 

@@ -1,4 +1,4 @@
-#include "machine/music_player.h"
+#include "machine/dos/music_player.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "machine/opl_sound_card.h"
+#include "machine/dos/runtime_state.h"
+#include "machine/hardware/opl_sound_card.h"
 #include "show/show_sequence.h"
 #include "tests/machine/music/module_builder.h"
 #include "tests/machine/music/recording_card.h"
@@ -61,7 +62,7 @@ TEST_F(MusicPlayerTest, EndSongDipsAboutNineStepsAndThenIsSilent) {
   show::EndSong();
   const machine::Nanos stop = Now();
   EXPECT_EQ(stop - fade, 500 * kNanosPerMs);
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
 
   // The level the carrier had when the song was cut off: at 18.2 ticks a
   // second, half a second from here holds nine ticks.
@@ -128,7 +129,7 @@ TEST_F(MusicPlayerTest, StopSongGivesTheTickBackBeforeItKeysOff) {
     if (IsKeyOff(card.writes[i])) keyed_off[card.writes[i].reg - 0xB0] = true;
   }
   for (int channel = 0; channel < 9; ++channel) EXPECT_TRUE(keyed_off[channel]) << channel;
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
 
   // Stopping or releasing with nothing playing does nothing.
   stop_writes = card.writes.size();
@@ -149,7 +150,7 @@ TEST_F(MusicPlayerTest, ANewSongStopsTheOldOneAndStartsFromItsBeginningUnfaded) 
   EXPECT_EQ(card.Last(kCarrier0), 5);
 
   machine::StartSong(second.data());
-  EXPECT_EQ(pc.music().Song(), second.data());
+  EXPECT_EQ(machine::RuntimeOf(pc).music.Song(), second.data());
   const std::size_t started = card.writes.size();
   pc.timer().Tick();
   // The second song's first row strikes its note on channel 0 at full level.
@@ -197,7 +198,7 @@ TEST_F(MusicPlayerTest, OperationsAndTicksExcludeOneAnother) {
   done = true;
   audio.join();
   EXPECT_GE(previous_ticks, before + 3);
-  EXPECT_FALSE(pc.music().Playing());
+  EXPECT_FALSE(machine::RuntimeOf(pc).music.Playing());
 }
 
 }  // namespace

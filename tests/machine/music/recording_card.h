@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace music_test {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "machine/opl_sound_card.h"
+#include "machine/hardware/opl_sound_card.h"
 
 namespace music_test {
 

@@ -1,11 +1,11 @@
-#include "machine/sound_clock.h"
+#include "machine/hardware/sound_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "machine/opl_sound_card.h"
-#include "machine/timer.h"
+#include "machine/hardware/opl_sound_card.h"
+#include "machine/hardware/timer.h"
 
 namespace {
 
