@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "machine/pc.h"
+#include "machine/hardware/pc.h"
 
 namespace host {
 
