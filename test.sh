@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 # The window tests run on an X server of their own, bare and under window
-# managers with and without the desktop's full-screen state.
-EXTRA_PACKAGES="xvfb xdotool x11-utils imagemagick openbox twm ${EXTRA_PACKAGES:-}" scripts/setup
+# managers with and without the desktop's full-screen state; the Debian
+# package is built and checked by lintian.
+EXTRA_PACKAGES="xvfb xdotool x11-utils imagemagick openbox twm debhelper lintian ${EXTRA_PACKAGES:-}" scripts/setup
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
