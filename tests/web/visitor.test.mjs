@@ -331,6 +331,27 @@ for (const name of browsers) {
       }
     });
 
+    test('a sound device that answers late joins the show from then on', async () => {
+      const page = await openPage(browser, null, { width: 800, height: 600 });
+      await page.evaluateOnNewDocument(() => {
+        const resume = AudioContext.prototype.resume;
+        AudioContext.prototype.resume = function () {
+          return new Promise((resolve) => setTimeout(resolve, 4000)).then(() => resume.call(this));
+        };
+      });
+      await page.goto(server.url);
+      const first = await startShow(page);
+      assert.equal(first.sound, 'none');
+      const stop = sound.record();
+      const joined = await waitForStatus(page, 's => s.sound === "on" && s.audio.played > 48000');
+      const samples = await stop();
+      await page.close();
+      assert.equal(joined.state, 'running');
+      assert.notEqual(joined.note, 'NO SOUND DEVICE');
+      assert.ok(peak(samples) > musicPeak / 4, `${peak(samples)}: the music is not heard`);
+      assert.ok(peak(samples) <= laterPeak * 1.05, `${peak(samples)}: louder than the music`);
+    });
+
     test('over a slow link the loading line shows before the module has come', async () => {
       // 400 kbit/s.
       const slow = await serveSiteOverLink({ bytesPerSecond: 50000 });

@@ -21,9 +21,9 @@ const kMaxVolume = 100;
 const kVolumeStep = 10;
 const kVolumeNoteMs = 1500;
 // How long the sound device may take to come up before the show starts
-// without it (Firefox's first one takes up to 1.5 s on a busy machine), and
-// how long the page then says so.
-const kSoundWaitMs = 3000;
+// without it (Firefox's first one can take 1.5 s on a busy machine; one
+// later still joins the show), and how long the page then says so.
+const kSoundWaitMs = 2000;
 const kNoSoundNoteMs = 4000;
 // How long the controls stay over the picture after the pointer moved.
 const kControlsShownMs = 3000;
@@ -471,19 +471,16 @@ async function runPage() {
     clearTimeout(noteTimer);
     noteTimer = setTimeout(showNote, kNoSoundNoteMs);
   };
-  const openSpeaker = async () => {
-    let context = null, node = null;
-    const asked = performance.now();
-    const left = () => Math.max(0, asked + kSoundWaitMs - performance.now());
+  // The speaker: an audio context and the worklet that plays the show's
+  // samples, once the sound device runs.
+  const newSpeaker = async () => {
+    const context = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
     try {
-      context = new AudioContext({ sampleRate: kSampleRate, latencyHint: 'interactive' });
       const url = URL.createObjectURL(new Blob([kSpeaker], { type: 'text/javascript' }));
-      // Without a sound device some browsers never answer: the show then
-      // starts silent, soon.
-      await within(context.audioWorklet.addModule(url), left(), 'the audio worklet');
+      await context.audioWorklet.addModule(url);
       URL.revokeObjectURL(url);
-      node = new AudioWorkletNode(context, 'bbsintro-speaker',
-                                  { numberOfInputs: 0, outputChannelCount: [1] });
+      const node = new AudioWorkletNode(context, 'bbsintro-speaker',
+                                        { numberOfInputs: 0, outputChannelCount: [1] });
       node.connect(context.destination);
       node.port.onmessage = (e) => {
         if (node !== speaker) return;
@@ -493,19 +490,36 @@ async function runPage() {
         if (started) feed(e.data.played);
         pump();
       };
-      await within(context.resume(), left(), 'the sound device');
+      await context.resume();
       if (context.state !== 'running') throw new Error(`the sound is ${context.state}`);
-      audio = context;
-      speaker = node;
-      status.audio.rate = audio.sampleRate;
-      status.sound = 'on';
-      status.audio.startMs = performance.now() - asked;
-      for (const button of [buttons.mute, buttons.quieter, buttons.louder]) button.hidden = false;
-      controls.place();
+      return { context, node };
     } catch (error) {
-      if (node) node.disconnect();
-      if (context) context.close().catch(() => {});
+      context.close().catch(() => {});
+      throw error;
+    }
+  };
+  const useSpeaker = ({ context, node }) => {
+    audio = context;
+    speaker = node;
+    status.audio.rate = audio.sampleRate;
+    status.sound = 'on';
+    for (const button of [buttons.mute, buttons.quieter, buttons.louder]) button.hidden = false;
+    showNote();
+    controls.place();
+  };
+  const openSpeaker = async () => {
+    const asked = performance.now();
+    let opening;
+    try {
+      opening = newSpeaker();
+      // Without a sound device some browsers never answer: the show then
+      // starts silent, soon.
+      useSpeaker(await within(opening, kSoundWaitMs, 'the sound device'));
+      status.audio.startMs = performance.now() - asked;
+    } catch (error) {
       noSound(error);
+      // A device that answers late plays the show's sound from then on.
+      if (opening) opening.then(useSpeaker, () => {});
     }
   };
 
