@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { runNative, sha256 } from './lib/native.mjs';
+import { runNative, runNativeShot, sha256 } from './lib/native.mjs';
+import { decodePng } from './lib/png.mjs';
 import { openBrowser, openPage, programPath, serveSite, sitePath, waitForStatus } from './lib/site.mjs';
 
 const shots = process.env.BBSINTRO_SCREENSHOTS || join(sitePath, '..', 'screenshots');
@@ -47,6 +48,34 @@ describe('the site', () => {
     // The icon and the manifest the browser may fetch when it likes.
     for (const name of ['icon.svg', 'manifest.webmanifest']) names.delete(server.url + name);
     assert.deepEqual([...names].sort(), ['', 'bbsintro.js', 'bbsintro.wasm'].map((n) => server.url + n));
+  });
+
+  test('tells a link preview its title, description and picture, and the browser its icon and manifest', async () => {
+    const page = await openPage(browser, server.url);
+    const head = await page.evaluate(() => {
+      const meta = (key) => document.querySelector(`meta[property="${key}"], meta[name="${key}"]`)?.content;
+      const link = (rel) => document.querySelector(`link[rel="${rel}"]`)?.href;
+      return { title: document.title, description: meta('description'), ogTitle: meta('og:title'),
+               ogImage: new URL(meta('og:image'), location.href).href, width: meta('og:image:width'),
+               height: meta('og:image:height'), icon: link('icon'), manifest: link('manifest') };
+    });
+    const { errors, data } = await page.send('Page.getAppManifest', {});
+    await page.close();
+    assert.ok(head.title && head.description && head.ogTitle, JSON.stringify(head));
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    const icon = new URL(manifest.icons[0].src, head.manifest).href;
+    for (const [url, type] of [[head.ogImage, 'image/png'], [head.icon, 'image/svg+xml'], [icon, 'image/svg+xml']]) {
+      const response = await fetch(url);
+      assert.equal(response.status, 200, url);
+      assert.equal(response.headers.get('content-type'), type, url);
+    }
+    // The preview: a frame of the picture scene at the size the page says,
+    // the native program's at that size.
+    const png = decodePng(Buffer.from(await (await fetch(head.ogImage)).arrayBuffer()));
+    assert.deepEqual([png.width, png.height], [Number(head.width), Number(head.height)]);
+    const native = await runNativeShot(programPath, png.width, png.height, 150);
+    assert.equal(sha256(png.rgb), sha256(native.rgb), 'not frame 150 of the picture scene');
   });
 
   test('shows its start screen, and a key starts the show', async (t) => {

@@ -50,3 +50,17 @@ export async function runNative(program, script, keep = []) {
     rmSync(dir, { recursive: true, force: true });
   }
 }
+
+// One frame of a headless run without keys, its picture at width x height.
+export async function runNativeShot(program, width, height, number) {
+  const dir = mkdtempSync(join(tmpdir(), 'bbsintro-shot-'));
+  try {
+    // The picture scene waits for a key: the run gives up (code 3) after the frame.
+    const seconds = (number + 5) / 70;
+    await exitCode(program, ['--headless', '--max-seconds', String(seconds), '--shots', `${width}x${height}`,
+                             '--png', join(dir, 'png')]);
+    return decodePng(readFileSync(join(dir, 'png', `${String(number).padStart(6, '0')}.png`)));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
