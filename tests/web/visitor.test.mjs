@@ -127,7 +127,8 @@ for (const name of browsers) {
                                   { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
       await waitForStatus(page, 's => s.state === "start"');
       await tap(page, '#screen');
-      await waitForStatus(page, 's => s.state === "running" && s.framesDrawn > 0');
+      const started = await waitForStatus(page, 's => s.state === "running" && s.framesDrawn > 0');
+      assert.equal(started.sound, 'on', 'a tap starts the sound too');
       assert.deepEqual(await barPlace(page), { over: false, seen: true });
       await tap(page, '#pause');
       await waitForStatus(page, 's => s.paused');
