@@ -23,19 +23,6 @@ bool Inside(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
-std::string SafeName(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  if (name.empty() || name.front() == '/' || name.find(':') != std::string::npos) return {};
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    const std::string_view part(name.data() + start, end - start);
-    if (part.empty() || part == "." || part == "..") return {};
-    start = end + 1;
-  }
-  return name;
-}
-
 PackFiles ReadPackFolder(const fs::path& folder) {
   PackFiles pack;
   std::error_code error;

@@ -8,7 +8,6 @@
 #include "resources/pack/ansi_art.h"
 #include "resources/pack/palette_source.h"
 #include "resources/pack/picture_from_image.h"
-#include "resources/pack/png_source.h"
 #include "resources/pack/text_source.h"
 
 namespace resources {
@@ -74,7 +73,8 @@ std::string Ending(const std::string& name) {
 
 class Reading {
  public:
-  Reading(const PackFiles& pack, const ShowItems* ours) : ours_(ours) {
+  Reading(const PackFiles& pack, const ShowItems* ours, const PngDecoding& png)
+      : ours_(ours), png_(png) {
     result_.problems = pack.problems;
     for (const PackFile& file : pack.files) {
       const std::optional<Slot> slot = SlotOf(file.name);
@@ -193,7 +193,7 @@ class Reading {
     }
     if (picture && palette) {
       // The built-in form: the pixel values are the palette's DAC indices.
-      DecodedPicture decoded = DecodeIndexedPng(picture->bytes);
+      DecodedPicture decoded = png_.indexed(*picture);
       Check(Slot::kPicture, std::move(decoded.problems));
       width = decoded.width;
       height = decoded.height;
@@ -201,7 +201,7 @@ class Reading {
       Origin(Slot::kPicture, "");
       Origin(Slot::kPalette, "");
     } else if (picture) {
-      DecodedRgba decoded = DecodeRgbaPng(picture->bytes);
+      DecodedRgba decoded = png_.rgba(*picture);
       const bool read = decoded.problems.empty();
       Check(Slot::kPicture, std::move(decoded.problems));
       MadePicture made;
@@ -272,14 +272,29 @@ class Reading {
   }
 
   const ShowItems* ours_;
+  const PngDecoding& png_;
   const PackFile* files_[static_cast<std::size_t>(Slot::kCount)] = {};
   PackItems result_;
 };
 
 }  // namespace
 
-PackItems ReadPackItems(const PackFiles& pack, const ShowItems* ours) {
-  return Reading(pack, ours).Run();
+PackItems ReadPackItems(const PackFiles& pack, const ShowItems* ours, const PngDecoding& png) {
+  return Reading(pack, ours, png).Run();
+}
+
+std::string PackNameOf(std::string_view file_name) {
+  const std::string lower = Lower(file_name);
+  for (const ItemName& item : kItems) {
+    const std::string_view stem(item.stem);
+    const std::string_view base = stem.substr(stem.find('/') + 1);
+    for (std::string_view ending : item.endings) {
+      if (lower == std::string(base) + std::string(ending)) {
+        return std::string(stem.substr(0, stem.find('/') + 1)) + std::string(file_name);
+      }
+    }
+  }
+  return std::string(file_name);
 }
 
 }  // namespace resources

@@ -305,6 +305,10 @@ async function runPage() {
   const refresh = new RefreshMeter();
   const params = new URLSearchParams(location.search);
   const controls = new Controls($('bar'), $('screen'), status);
+  // A content pack, read by the pack module, loaded only for one (false
+  // when it has problems, which the page then shows).
+  const usePack = async (...how) => (await import('./bbsintro-pack.js')).usePack(module, status, ...how);
+  if (params.has('content') && !await usePack('packFromUrl', params.get('content'))) return;
 
   // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's.
   const prompt = (text) => {
@@ -539,6 +543,7 @@ async function runPage() {
         view.whole = true;
       }
       ended(code);
+      if (afterEnd) afterEnd();
     };
     start = performance.now();
     live = started = true;
@@ -576,6 +581,18 @@ async function runPage() {
   $('stage').addEventListener('dblclick', toggleFullscreen);
   status.state = 'start';
   controls.place();
+  // A pack dropped on the page: the show, if it runs, is broken off, then
+  // starts again with the pack's items.
+  let afterEnd = null;
+  window.addEventListener('dragover', (e) => e.preventDefault());
+  window.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    // Its entries are there only while the event lasts.
+    const entries = [...e.dataTransfer.items].map((item) => item.webkitGetAsEntry());
+    const files = [...e.dataTransfer.files];
+    if (live) await new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
+    if (await usePack('packFromDrop', entries, files)) started ? startShow() : (status.state = 'start');
+  });
 
   window.addEventListener('keydown', (e) => {
     if (browserKey(e)) return;

@@ -29,11 +29,12 @@ function exitCode(program, args) {
   });
 }
 
-// Runs `bbsintro --headless`; `keep` names frames whose pictures to keep.
-export async function runNative(program, script, keep = []) {
+// Runs `bbsintro --headless`; `keep` names frames whose pictures to keep,
+// `more` is more options (--content PACK).
+export async function runNative(program, script, keep = [], more = []) {
   const dir = mkdtempSync(join(tmpdir(), 'bbsintro-native-'));
   try {
-    const args = ['--headless', '--png', join(dir, 'png'), '--wav', join(dir, 'show.wav')];
+    const args = ['--headless', '--png', join(dir, 'png'), '--wav', join(dir, 'show.wav'), ...more];
     if (script) args.push('--keys', script);
     const code = await exitCode(program, args);
     const frames = [];

@@ -1,0 +1,114 @@
+// Content packs on the page: a pack from ?content= plays frame for frame and
+// sample for sample as `bbsintro --headless --content PACK` plays it, and a
+// broken pack shows the problems `bbsintro --check-content` prints.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+import { runNative } from './lib/native.mjs';
+import { openBrowser, openPage, programPath, serveSite, sitePath, waitForStatus } from './lib/site.mjs';
+
+const otherContent = join(dirname(fileURLToPath(import.meta.url)), '..', 'resources', 'other_content');
+const keys = 'f200:space,f700:space';
+
+// A zip of `files` (name: bytes or text), deflated as zip tools make them.
+function writeZip(path, files) {
+  const listing = Object.entries(files).map(([name, data]) =>
+    [name, Buffer.from(data).toString('base64')]);
+  execFileSync('python3', ['-c', `
+import base64, json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, data in json.loads(sys.argv[2]):
+        z.writestr(name, base64.b64decode(data))
+`, path, JSON.stringify(listing)]);
+}
+
+function otherContentFiles() {
+  const names = ['texts/credit_line.txt', 'texts/scroll_message_1.txt', 'texts/scroll_message_2.txt',
+                 'texts/scroll_message_3.txt', 'texts/title_line.txt', 'scene/scene_picture.png',
+                 'logos/logo_screen_a.ans', 'logos/logo_screen_b.ans', 'songs/song_one.hsc'];
+  return Object.fromEntries(names.map((name) => [name, readFileSync(join(otherContent, name))]));
+}
+
+// What --check-content says of the pack's problems, run where the pack lies
+// so that its lines name it as the page does.
+function checkContentProblems(dir, pack) {
+  const run = spawnSync(programPath, ['--check-content', pack], { cwd: dir, encoding: 'utf8' });
+  assert.equal(run.status, 2, run.stdout + run.stderr);
+  return run.stdout.slice(run.stdout.indexOf('\n\n') + 2);
+}
+
+// Broken packs: each a rule the program tells.
+const broken = [
+  { name: 'a misspelt file name', files: { 'texts/scroll_mesage_1.txt': 'Hello there\n' } },
+  { name: 'a character code page 437 lacks', files: { 'texts/title_line.txt': 'Snow \u2603 BBS\n' } },
+  { name: 'a message too long and a credit line with a line break',
+    files: { 'texts/scroll_message_2.txt': 'x'.repeat(300), 'texts/credit_line.txt': 'one\ntwo\n' } },
+  { name: 'a picture of the wrong size', files: { 'scene/scene_picture.png':
+      readFileSync(join(sitePath, 'preview.png')) } },
+  { name: 'a damaged picture', files: { 'scene/scene_picture.png':
+      readFileSync(join(otherContent, 'scene', 'scene_picture.png')).subarray(0, 400) } },
+  { name: 'a song that is no HSC module', files: { 'songs/song_two.hsc': 'not a song' } },
+  { name: 'a name leading outside the pack', files: { '../texts/title_line.txt': 'Out\n' } },
+];
+
+let dir, server, browser;
+before(async () => {
+  // The site with the packs beside it: the same site, as ?content= wants.
+  dir = mkdtempSync(join(tmpdir(), 'bbsintro-packs-'));
+  cpSync(sitePath, dir, { recursive: true });
+  writeZip(join(dir, 'other.zip'), otherContentFiles());
+  broken.forEach(({ files }, i) => writeZip(join(dir, `broken${i}.zip`), files));
+  writeFileSync(join(dir, 'not-a-zip.zip'), 'PK but not really');
+  server = await serveSite(dir);
+  browser = await openBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (dir) rmSync(dir, { recursive: true, force: true });
+});
+
+describe('?content=', () => {
+  test('plays a pack frame for frame and sample for sample as the program does', async () => {
+    const native = runNative(programPath, keys, [], ['--content', join(dir, 'other.zip')]);
+    const page = await openPage(browser, `${server.url}?content=other.zip&record&keys=${encodeURIComponent(keys)}`);
+    const { run } = await waitForStatus(page, 's => s.run', 240000);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    const expected = await native;
+    assert.equal(run.code, 0);
+    assert.equal(expected.code, 0);
+    assert.equal(run.frames.length, expected.frames.length, 'number of frames');
+    const differing = run.frames.findIndex((frame, i) =>
+      frame.number !== expected.frames[i].number || frame.sha !== expected.frames[i].sha);
+    assert.equal(differing, -1, `frame ${expected.frames[differing]?.number} differs`);
+    assert.equal(run.samples, expected.samples, 'number of samples');
+    assert.equal(run.soundSha, expected.soundSha, 'the samples differ');
+  });
+
+  for (const [i, { name }] of broken.entries()) {
+    test(`shows the program's problems: ${name}`, async () => {
+      const page = await openPage(browser, `${server.url}?content=broken${i}.zip`);
+      const status = await waitForStatus(page, 's => s.state === "refused"');
+      const shown = await page.$eval('#message', (message) => message.hidden ? '' : message.textContent);
+      await page.close();
+      const expected = checkContentProblems(dir, `broken${i}.zip`);
+      assert.equal(status.packProblems, expected);
+      assert.ok(shown.includes(expected), shown);
+      assert.equal(status.framesDrawn, 0);
+    });
+  }
+
+  test('a file that is no zip is refused with its reason', async () => {
+    const page = await openPage(browser, `${server.url}?content=not-a-zip.zip`);
+    const status = await waitForStatus(page, 's => s.state === "refused"');
+    await page.close();
+    assert.match(status.packProblems, /^1 problem:\nnot-a-zip\.zip: not a zip file, or a damaged one: /);
+    assert.match(checkContentProblems(dir, 'not-a-zip.zip'),
+                 /^1 problem:\nnot-a-zip\.zip: not a zip file, or a damaged one: /);
+  });
+});

@@ -1,0 +1,286 @@
+// Content packs on the page, after the pack module's own code: a zip (from
+// the site, ?content=URL, or dropped) or files dropped on the page, handed to
+// the module file by file. The module judges every name and size by the
+// program's rules; this only walks the zip's directory and inflates an entry
+// (DecompressionStream), never past the bytes the module allows, and has the
+// browser decode the picture. What comes out is the show's items, as bytes
+// for the show's module, or the problems as the program tells them.
+
+let packModule = null;
+
+function withString(module, text, use) {
+  const bytes = new TextEncoder().encode(text + '\0');
+  return withBytes(module, bytes, use);
+}
+
+function cString(module, at) {
+  const bytes = module.HEAPU8;
+  let end = at;
+  while (bytes[end]) ++end;
+  return new TextDecoder().decode(bytes.subarray(at, end));
+}
+
+// A zip's directory, as its end record and central headers tell it.
+function zipDirectory(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  // The end record lies in the last 64 KiB and 22 bytes, after any comment.
+  let end = -1;
+  for (let at = bytes.length - 22; at >= Math.max(0, bytes.length - 22 - 65535); --at) {
+    if (view.getUint32(at, true) === 0x06054b50) {
+      end = at;
+      break;
+    }
+  }
+  if (end < 0) throw new Error('no end of central directory found');
+  const count = view.getUint16(end + 10, true);
+  let at = view.getUint32(end + 16, true);
+  if (count === 0xffff || at === 0xffffffff) throw new Error('a zip64 archive, which the page does not read');
+  const entries = [];
+  for (let i = 0; i < count; ++i) {
+    if (at + 46 > bytes.length || view.getUint32(at, true) !== 0x02014b50) {
+      throw new Error('the central directory is damaged');
+    }
+    const flags = view.getUint16(at + 8, true);
+    const nameLength = view.getUint16(at + 28, true);
+    const skip = nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    if (at + 46 + skip > bytes.length) throw new Error('the central directory is damaged');
+    const name = bytes.subarray(at + 46, at + 46 + nameLength);
+    entries.push({
+      // Names are UTF-8 when the entry says so, else code page 437, whose
+      // letters a pack's names keep to.
+      name: new TextDecoder(flags & 0x800 ? 'utf-8' : 'latin1').decode(name),
+      encrypted: (flags & 1) !== 0,
+      method: view.getUint16(at + 10, true),
+      packed: view.getUint32(at + 20, true),
+      size: view.getUint32(at + 24, true),
+      local: view.getUint32(at + 42, true),
+    });
+    at += 46 + skip;
+  }
+  return { view, entries };
+}
+
+// At most `most` bytes of an entry's data, inflated if it is deflated.
+async function zipEntryBytes(bytes, view, entry, most) {
+  const local = entry.local;
+  if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) {
+    throw new Error('its local header is missing');
+  }
+  const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+  if (start + entry.packed > bytes.length) throw new Error('its data runs past the end of the zip');
+  const data = bytes.subarray(start, start + entry.packed);
+  if (entry.method === 0) return data.subarray(0, most);
+  if (entry.method !== 8) throw new Error(`compression method ${entry.method} is not supported`);
+  const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const out = new Uint8Array(most);
+  let length = 0;
+  try {
+    while (length < most) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      const n = Math.min(value.length, most - length);
+      out.set(value.subarray(0, n), length);
+      length += n;
+    }
+  } catch (error) {
+    throw new Error('its data does not inflate');
+  } finally {
+    reader.cancel().catch(() => {});
+  }
+  return out.subarray(0, length);
+}
+
+function withBytes(module, bytes, use) {
+  const at = module._malloc(Math.max(1, bytes.length));
+  module.HEAPU8.set(bytes, at);
+  try {
+    return use(at);
+  } finally {
+    module._free(at);
+  }
+}
+
+function giveEntryBytes(module, bytes) {
+  withBytes(module, bytes, (at) => module._bbs_pack_entry_bytes(at, bytes.length));
+}
+
+async function gatherZip(module, bytes) {
+  if (!module._bbs_pack_begin(bytes.length)) return;
+  let directory;
+  try {
+    directory = zipDirectory(bytes);
+  } catch (error) {
+    withString(module, error.message, (at) => module._bbs_pack_not_a_zip(at));
+    return;
+  }
+  for (const entry of directory.entries) {
+    const most = withString(module, entry.name, (at) =>
+      module._bbs_pack_entry(at, entry.size, entry.encrypted ? 1 : 0, 0));
+    if (most === -2) break;
+    if (most < 0) continue;
+    try {
+      giveEntryBytes(module, await zipEntryBytes(bytes, directory.view, entry, most));
+    } catch (error) {
+      withString(module, error.message, (at) => module._bbs_pack_entry_damaged(at));
+    }
+  }
+}
+
+// Files with their names inside the pack (a dropped folder's own name first)
+// or alone (`alone`: put in their item's folder).
+async function gatherFiles(module, files) {
+  module._bbs_pack_begin(-1);
+  for (const { name, file, alone } of files) {
+    const most = withString(module, name, (at) => module._bbs_pack_entry(at, file.size, 0, alone ? 1 : 0));
+    if (most === -2) break;
+    if (most < 0) continue;
+    try {
+      giveEntryBytes(module, new Uint8Array(await file.slice(0, most).arrayBuffer()));
+    } catch (error) {
+      withString(module, 'cannot read the file', (at) => module._bbs_pack_entry_damaged(at));
+    }
+  }
+}
+
+// The browser's decoding of a PNG the module asks it to decode: RGBA as the
+// file holds it, no colour management, the colour of a pixel kept whatever
+// its alpha. A canvas keeps colours multiplied by alpha, so it serves only
+// where the browser has no ImageDecoder.
+async function decodePicture(bytes) {
+  const options = { premultiplyAlpha: 'none', colorSpaceConversion: 'none' };
+  if (typeof ImageDecoder !== 'undefined') {
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/png', ...options });
+    try {
+      const { image } = await decoder.decode();
+      const { format, codedWidth: width, codedHeight: height } = image;
+      if (['RGBA', 'RGBX', 'BGRA', 'BGRX'].includes(format)) {
+        const data = new Uint8Array(width * height * 4);
+        await image.copyTo(data);
+        image.close();
+        for (let i = 0; i < data.length; i += 4) {
+          if (format[0] === 'B') [data[i], data[i + 2]] = [data[i + 2], data[i]];
+          if (format[3] === 'X') data[i + 3] = 255;
+        }
+        return { width, height, data };
+      }
+      image.close();
+    } finally {
+      decoder.close();
+    }
+  }
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), options);
+  const canvas = document.createElement('canvas');
+  canvas.width = bitmap.width;
+  canvas.height = bitmap.height;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  return context.getImageData(0, 0, canvas.width, canvas.height);
+}
+
+// After gathering: the picture decoded, the items read, ours where the pack
+// has none. { problems, items }: the problems as the program tells them,
+// empty when the pack plays, and the items for the show's module.
+async function readGathered(module, where) {
+  const count = module._bbs_pack_gathered();
+  const sizeAt = module._malloc(4);
+  const size = () => module.HEAP32[sizeAt >> 2];
+  try {
+    for (let i = 0; i < count; ++i) {
+      const at = module._bbs_pack_picture_file(i, sizeAt);
+      if (!at) continue;
+      const bytes = module.HEAPU8.slice(at, at + size());
+      try {
+        const image = await decodePicture(bytes);
+        withBytes(module, image.data, (rgba) =>
+          module._bbs_pack_picture_decoded(i, image.width, image.height, rgba));
+      } catch (error) {
+        // Not decoded: the module tells the PNG is damaged.
+      }
+    }
+    const problems = withString(module, where, (w) => cString(module, module._bbs_pack_read(w)));
+    const at = module._bbs_pack_items(sizeAt);
+    return { problems, items: problems ? null : module.HEAPU8.slice(at, at + size()) };
+  } finally {
+    module._free(sizeAt);
+  }
+}
+
+async function theModule() {
+  if (!packModule) packModule = await createBbsintroPack();
+  return packModule;
+}
+
+// ?content=URL: a zip on the same site.
+export async function packFromUrl(url) {
+  const module = await theModule();
+  const where = decodeURIComponent(new URL(url, location.href).pathname.split('/').pop() || url);
+  let bytes;
+  try {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`the site answered ${response.status} ${response.statusText}`);
+    bytes = new Uint8Array(await response.arrayBuffer());
+  } catch (error) {
+    return { problems: `1 problem:\n${where}: cannot fetch the pack: ${error.message}\n`, items: null };
+  }
+  await gatherZip(module, bytes);
+  return readGathered(module, where);
+}
+
+// What was dropped on the page (its entries, taken while the drop event
+// lasted, and its files): a zip, a folder, or single files.
+export async function packFromDrop(entries, dropped) {
+  const module = await theModule();
+  const files = [];
+  const walk = async (entry, path) => {
+    if (entry.isFile) {
+      files.push({ name: path + entry.name, file: await new Promise((ok, fail) => entry.file(ok, fail)) });
+    } else if (entry.isDirectory) {
+      const reader = entry.createReader();
+      for (;;) {
+        const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
+        if (!batch.length) break;
+        for (const child of batch) await walk(child, path + entry.name + '/');
+      }
+    }
+  };
+  if (entries.length && entries.every(Boolean)) {
+    for (const entry of entries) await walk(entry, '');
+  } else {
+    for (const file of dropped) files.push({ name: file.name, file });
+  }
+  if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+    await gatherZip(module, new Uint8Array(await files[0].file.arrayBuffer()));
+    return readGathered(module, files[0].name);
+  }
+  return packFromFiles(files);
+}
+
+// Files by their names inside the pack, or by their names alone (they go
+// to their items' folders); a folder's own name may come before them all.
+export async function packFromFiles(files) {
+  const module = await theModule();
+  for (const file of files) file.alone = !file.name.includes('/');
+  await gatherFiles(module, files);
+  return readGathered(module, files.length && !files[0].alone ? files[0].name.split('/')[0] : '');
+}
+
+// The show's module (`show`) is given the items of a pack read by the
+// function named `how` (packFromUrl, packFromDrop), for its shows from now
+// on; or the page shows the pack's problems in the DOS prompt's look, the
+// program's lines between two prompts, and says so in `status`. False then.
+export async function usePack(show, status, how, ...args) {
+  const { problems, items } = await readers[how](...args);
+  const message = document.getElementById('message');
+  message.hidden = !problems;
+  if (problems) {
+    status.state = 'refused';
+    status.packProblems = problems;
+    message.textContent = 'C:\\>INTRO\nThe content pack cannot play.\n\n' + problems + '\nC:\\>';
+    return false;
+  }
+  withBytes(show, items, (at) => show._bbs_items_use(at, items.length));
+  return true;
+}
+
+const readers = { packFromUrl, packFromDrop };
