@@ -3,13 +3,14 @@
 # checkout's files: lintian finds no error in it, and it holds the program
 # (which runs), the manual page, the menu entry, the AppStream metadata and
 # the icons. Skipped (exit code 77) without the packaging tools or the build
-# dependencies.
+# dependencies, or outside a git checkout (whose files it packs).
 # Usage: debian_package.sh SOURCE_DIR WORKDIR
 set -u
 source=$1 work=$2
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dh lintian git; do
   command -v $tool >/dev/null || { echo "no $tool here; skipped"; exit 77; }
 done
+git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout; skipped"; exit 77; }
 (cd "$source" && dpkg-checkbuilddeps) || { echo "build dependencies missing; skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work/src" || exit 1
 failures=0
