@@ -4,7 +4,8 @@
 # start and by Alt+Enter, the window covers the screen, nothing of the manager
 # over it, and the whole picture is there, laid out for the screen, its lower
 # bars too; Alt+Enter gives back the window it was, size and place. F11 and
-# a double-click toggle it as Alt+Enter does.
+# a double-click toggle it as Alt+Enter does. So on the last screen, held
+# after the show.
 # Usage: window_fullscreen.sh BBSINTRO WORKDIR [WINDOW_MANAGER]
 set -u
 bbsintro=$1 work=$2 wm=${3:-}
@@ -42,16 +43,17 @@ toggle() {
 }
 
 # Whether the screen shows, in $1 (X,Y WxH), the lower half of the show's
-# frame sharply scaled to fill it (the window's note is at the top); waits
-# up to five seconds for the window to draw it.
+# frame sharply scaled to fill it (the window's note is at the top right),
+# or its left half if $2 says "west"; waits up to five seconds for the
+# window to draw it.
 screen_shows_frame() {
-  local shot place=${1% *} size=${1#* } error
+  local shot place=${1% *} size=${1#* } error part="-gravity south -crop 100%x50%+0+0"
+  [[ ${2:-} == west ]] && part="-gravity west -crop 50%x100%+0+0"
   shot=$(f12)
-  convert "$shot" -filter box -resize "$size!" -gravity south -crop 100%x50%+0+0 +repage want.png
+  convert "$shot" -filter box -resize "$size!" $part +repage want.png
   for ((i = 0; i < 25; i++)); do
     import -window root screen.png 2>/dev/null
-    convert screen.png -crop "$size+${place/,/+}" +repage -gravity south -crop 100%x50%+0+0 \
-      +repage got.png
+    convert screen.png -crop "$size+${place/,/+}" +repage $part +repage got.png
     error=$(compare -metric RMSE want.png got.png null: 2>&1 | sed 's/.*(\(.*\))/\1/')
     python3 -c "import sys; sys.exit(not float('$error') < 0.05)" 2>/dev/null && return 0
     sleep 0.2
@@ -85,5 +87,30 @@ for how in F11 double-click; do
   toggle $how
   await_geometry "$windowed" || fail "$how again: at $(geometry), not $windowed"
 done
+stop
+
+# On the last screen, held after the show: the credits, which come to the
+# top rows of the screen (a title bar over them would push them down) as the
+# headless run's last frame shows them, and the show ends within two seconds.
+keys=1s:space,3s:space
+mkdir frames
+"$bbsintro" --headless --keys $keys --png frames >/dev/null || exit 1
+convert "frames/$(ls frames | tail -1)" -crop 720x32+0+0 +repage -threshold 50% credits.pbm
+rm -r frames
+start --scale 1 --keys $keys
+for ((tries = 0; tries < 300; tries++)); do
+  shot=$(f12)
+  [[ $(size_of "$shot") == 720x400 ]] &&
+    convert "$shot" -crop 720x32+0+0 +repage -threshold 50% shot.pbm && cmp -s shot.pbm credits.pbm &&
+    break
+  sleep 0.1
+done
+((tries < 300)) || fail "the show never reached its credits"
+sleep 3
+toggle
+await_geometry "$full_screen" || fail "Alt+Enter on the last screen: the window is at $(geometry)"
+screen_shows_frame "$picture" west || fail "Alt+Enter on the last screen: not the whole picture"
+toggle
+await_geometry "* 320x240" || fail "Alt+Enter back on the last screen: the window is at $(geometry)"
 stop
 finish
