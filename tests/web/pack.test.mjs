@@ -112,3 +112,79 @@ describe('?content=', () => {
                  /^1 problem:\nnot-a-zip\.zip: not a zip file, or a damaged one: /);
   });
 });
+
+describe('the maker page', () => {
+  // Fills the maker's fields and choosers with `files` (name: bytes) and
+  // waits until it has checked them.
+  async function fill(page, files) {
+    await page.waitForFunction('window.bbsintroMaker && window.bbsintroMaker.state === "empty"');
+    await page.evaluate((given) => {
+      const form = document.getElementById('pack');
+      for (const [name, base64] of Object.entries(given)) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const field = [...form.elements].find((f) => name.startsWith(f.name));
+        if (field.type === 'file') {
+          const chosen = new DataTransfer();
+          chosen.items.add(new File([bytes], name.split('/').pop()));
+          field.files = chosen.files;
+        } else {
+          field.value = new TextDecoder().decode(bytes).replace(/\n$/, '');
+        }
+      }
+      form.dispatchEvent(new Event('change'));
+    }, Object.fromEntries(Object.entries(files).map(([name, data]) => [name, Buffer.from(data).toString('base64')])));
+    await page.waitForFunction('window.bbsintroMaker.state === "ready" || window.bbsintroMaker.state === "problems"');
+    return page.evaluate(() => ({ ...window.bbsintroMaker }));
+  }
+
+  const zipFrom = async (page, which) => Buffer.from(await page.evaluate(async (name) => {
+    const bytes = new Uint8Array(await (await window.bbsintroMaker[name]()).arrayBuffer());
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    return btoa(text);
+  }, which), 'base64');
+
+  test('its ready site plays the pack when served, frame for frame as the program does', async () => {
+    const page = await openPage(browser, `${server.url}make.html`);
+    const made = await fill(page, otherContentFiles());
+    assert.equal(made.problems, '');
+    await page.waitForFunction('window.bbsintroMaker.previewed > 0');
+    const preview = await page.evaluate(() => document.getElementById('show').contentWindow.bbsintro.state);
+    assert.equal(preview, 'start');
+    const site = mkdtempSync(join(tmpdir(), 'bbsintro-made-'));
+    writeFileSync(join(site, 'site.zip'), await zipFrom(page, 'siteZip'));
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    execFileSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])',
+                             join(site, 'site.zip'), join(site, 'www')]);
+    const made_server = await serveSite(join(site, 'www'));
+    try {
+      const native = runNative(programPath, keys, [], ['--content', join(site, 'www', 'pack.zip')]);
+      const shown = await openPage(browser, `${made_server.url}?record&keys=${encodeURIComponent(keys)}`);
+      const { run } = await waitForStatus(shown, 's => s.run', 240000);
+      await shown.close();
+      assert.deepEqual(shown.errors, []);
+      const expected = await native;
+      assert.equal(run.frames.length, expected.frames.length, 'number of frames');
+      const differing = run.frames.findIndex((frame, i) => frame.sha !== expected.frames[i].sha);
+      assert.equal(differing, -1, `frame ${expected.frames[differing]?.number} differs`);
+      assert.equal(run.soundSha, expected.soundSha, 'the samples differ');
+      // Not our intro: the pack's frames are not those of our own show.
+      const ours = await runNative(programPath, keys);
+      assert.notEqual(expected.frames.map((f) => f.sha).join(), ours.frames.map((f) => f.sha).join());
+    } finally {
+      made_server.stop();
+      rmSync(site, { recursive: true, force: true });
+    }
+  });
+
+  test('lists the problems the program finds in its pack', async () => {
+    const page = await openPage(browser, `${server.url}make.html`);
+    const made = await fill(page, { 'texts/title_line.txt': 'Snow \u2603 BBS',
+                                    'logos/logo_screen_a.ans': readFileSync(join(otherContent, 'songs', 'song_one.hsc')) });
+    writeFileSync(join(dir, 'made.zip'), await zipFrom(page, 'packZip'));
+    await page.close();
+    assert.equal(made.state, 'problems');
+    assert.equal(made.problems, checkContentProblems(dir, 'made.zip').replaceAll('made.zip/', ''));
+  });
+});

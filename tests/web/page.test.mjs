@@ -34,10 +34,10 @@ async function startLive(width = 1280, height = 720) {
 
 describe('the site', () => {
   test('is a page, one module and its wasm, together under 350 KB, and fetches nothing else', async () => {
-    // The pack module is fetched only for a content pack.
+    // The pack module is fetched only for a content pack; make.html is the maker page.
     assert.deepEqual(readdirSync(sitePath).sort(), ['bbsintro-pack.js', 'bbsintro-pack.wasm', 'bbsintro.js',
-                                                    'bbsintro.wasm', 'icon.svg', 'index.html',
-                                                    'manifest.webmanifest', 'preview.png']);
+                                                    'bbsintro.wasm', 'icon.svg', 'index.html', 'make.html',
+                                                    'make.js', 'manifest.webmanifest', 'preview.png']);
     const size = statSync(join(sitePath, 'bbsintro.js')).size + statSync(join(sitePath, 'bbsintro.wasm')).size;
     assert.ok(size < 350_000, `${size} bytes`);
     const page = await browser.newPage();

@@ -253,20 +253,24 @@ export async function packFromDrop(entries, dropped) {
     await gatherZip(module, new Uint8Array(await files[0].file.arrayBuffer()));
     return readGathered(module, files[0].name);
   }
-  return packFromFiles(files);
+  // A dropped folder's name is where its problems are.
+  const top = (file) => (file.name.includes('/') ? file.name.split('/')[0] : '');
+  const folder = files.length && files.every((file) => top(file) === top(files[0])) ? top(files[0]) : '';
+  return packFromFiles(files, ['texts', 'scene', 'logos', 'songs'].includes(folder) ? '' : folder);
 }
 
-// Files by their names inside the pack, or by their names alone (they go
-// to their items' folders); a folder's own name may come before them all.
-export async function packFromFiles(files) {
+// Files ({ name, file }) by their names inside the pack, or by their names
+// alone (they go to their items' folders); a folder's own name may come
+// before them all. `where` comes before the files' names in problems.
+export async function packFromFiles(files, where = '') {
   const module = await theModule();
   for (const file of files) file.alone = !file.name.includes('/');
   await gatherFiles(module, files);
-  return readGathered(module, files.length && !files[0].alone ? files[0].name.split('/')[0] : '');
+  return readGathered(module, where);
 }
 
 // The show's module (`show`) is given the items of a pack read by the
-// function named `how` (packFromUrl, packFromDrop), for its shows from now
+// function named `how` (packFromUrl, packFromDrop, packFromFiles), for its shows from now
 // on; or the page shows the pack's problems in the DOS prompt's look, the
 // program's lines between two prompts, and says so in `status`. False then.
 export async function usePack(show, status, how, ...args) {
@@ -283,4 +287,4 @@ export async function usePack(show, status, how, ...args) {
   return true;
 }
 
-const readers = { packFromUrl, packFromDrop };
+const readers = { packFromUrl, packFromDrop, packFromFiles };

@@ -308,7 +308,9 @@ async function runPage() {
   // A content pack, read by the pack module, loaded only for one (false
   // when it has problems, which the page then shows).
   const usePack = async (...how) => (await import('./bbsintro-pack.js')).usePack(module, status, ...how);
-  if (params.has('content') && !await usePack('packFromUrl', params.get('content'))) return;
+  // A site made by the maker page names its pack on the page itself.
+  const content = params.get('content') || document.documentElement.dataset.content;
+  if (content && !await usePack('packFromUrl', content)) return;
 
   // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's.
   const prompt = (text) => {
@@ -581,18 +583,21 @@ async function runPage() {
   $('stage').addEventListener('dblclick', toggleFullscreen);
   status.state = 'start';
   controls.place();
-  // A pack dropped on the page: the show, if it runs, is broken off, then
-  // starts again with the pack's items.
+  // A pack dropped on the page, or sent by the maker page around it: the
+  // show, if it runs, is broken off, then starts again with the pack's items.
   let afterEnd = null;
+  const playPack = async (...how) => {
+    if (live) await new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
+    if (await usePack(...how)) started ? startShow() : (status.state = 'start');
+  };
   window.addEventListener('dragover', (e) => e.preventDefault());
-  window.addEventListener('drop', async (e) => {
+  window.addEventListener('drop', (e) => {
     e.preventDefault();
     // Its entries are there only while the event lasts.
-    const entries = [...e.dataTransfer.items].map((item) => item.webkitGetAsEntry());
-    const files = [...e.dataTransfer.files];
-    if (live) await new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
-    if (await usePack('packFromDrop', entries, files)) started ? startShow() : (status.state = 'start');
+    playPack('packFromDrop', [...e.dataTransfer.items].map((item) => item.webkitGetAsEntry()),
+             [...e.dataTransfer.files]);
   });
+  window.addEventListener('message', (e) => e.origin === location.origin && playPack('packFromFiles', e.data));
 
   window.addEventListener('keydown', (e) => {
     if (browserKey(e)) return;
