@@ -9,7 +9,8 @@
 
 namespace web {
 
-// A frame as the page's canvas takes it, RGBA, and as the monitor shows it, RGB.
+// A frame as the page's canvas takes it, RGBA, and as the monitor shows it,
+// RGB; both null where the page asked only which frame it is.
 struct FramePicture {
   std::int32_t width = 0, height = 0;
   std::int32_t number = 0;
@@ -31,23 +32,27 @@ struct ScaledPicture {
 class FramePixels final : public machine::FrameSink {
  public:
   void OnFrame(const machine::Frame& frame) override;
-  // The picture of the latest frame if it is new since the last call.
+  // The latest frame, without its pixels, if it is new since the last call.
   const FramePicture* TakeNew();
-  // The picture of the latest frame.
+  // The picture of the latest frame, with its pixels.
   const FramePicture& Picture();
   // The picture of the latest frame, scaled as the window scales it;
   // `whole` when the canvas lost what it showed.
   const ScaledPicture& Scaled(int width, int height, bool whole);
 
  private:
+  // The latest frame rendered, as the scaler takes it.
+  const host::IndexedPicture& Shown();
+
   machine::Frame latest_;
   bool fresh_ = false;
-  std::int64_t drawn_ = -1;
+  std::int64_t drawn_ = -1;     // the frame rendered
+  std::int64_t coloured_ = -1;  // and the frame whose RGB and RGBA were made
   host::FrameRenderer renderer_;
   const host::IndexedPicture* shown_ = nullptr;
   host::RgbImage image_;
   std::vector<std::uint8_t> rgba_;
-  FramePicture picture_;
+  FramePicture picture_, number_only_;
   host::SharpScaler scaler_{{.red_shift = 0, .green_shift = 8, .blue_shift = 16}};
   std::vector<std::uint32_t> scaled_pixels_;
   ScaledPicture scaled_;

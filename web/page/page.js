@@ -102,7 +102,9 @@ class View {
   constructor(module, canvas) {
     this.module = module;
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+    // A canvas in memory, not on the GPU: it takes the scaled rows as they
+    // are, where a GPU canvas without a GPU costs several times the CPU.
+    this.context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     // The frame at its own size, kept only when asked for (its pixels to check).
     this.frame = document.createElement('canvas');
     this.keepFrame = false;
