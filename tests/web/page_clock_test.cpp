@@ -72,6 +72,39 @@ TEST(PageClock, AnInterruptEndsASuspendedSleep) {
   EXPECT_EQ(clock.Now(), 0);
 }
 
+// A link to a moment: up to the moment the clock moves by itself, letting the
+// page in every kYieldEvery of it; past it, it waits for the page.
+TEST(PageClock, RunsOnItsOwnUpToItsMomentThenOnThePages) {
+  const Nanos moment = 2 * machine::kNanosPerSecond;
+  std::vector<Nanos> suspended_at;
+  PageClock* self = nullptr;
+  PageClock clock([&] { suspended_at.push_back(self->Now()); }, moment);
+  self = &clock;
+  for (Nanos t = 0; t <= moment; t += 10 * kNanosPerMs) {
+    clock.SleepUntil(t);
+    ASSERT_EQ(clock.Now(), t);
+  }
+  EXPECT_EQ(suspended_at.size(), moment / PageClock::kYieldEvery);
+  EXPECT_TRUE(clock.CaughtUp());
+  EXPECT_EQ(clock.WaitingFor(), -1);
+
+  // Past the moment a sleep suspends until the page has got there.
+  suspended_at.clear();
+  PageClock waiting(
+      [&] {
+        suspended_at.push_back(self->WaitingFor());
+        self->Advance(moment + 20 * kNanosPerMs);
+      },
+      moment);
+  self = &waiting;
+  waiting.SleepUntil(moment - kNanosPerMs);
+  EXPECT_FALSE(waiting.CaughtUp());
+  suspended_at.clear();
+  waiting.SleepUntil(moment + 15 * kNanosPerMs);
+  EXPECT_EQ(suspended_at, (std::vector<Nanos>{moment + 15 * kNanosPerMs}));
+  EXPECT_EQ(waiting.Now(), moment + 15 * kNanosPerMs);
+}
+
 class CountFrames final : public machine::FrameSink {
  public:
   void OnFrame(const machine::Frame& frame) override { numbers.push_back(frame.number); }

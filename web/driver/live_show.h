@@ -28,6 +28,7 @@ class LiveShow {
   // The card's next `count` samples; the timer ticks where they fall.
   std::span<const std::int16_t> Sound(std::size_t count);
   machine::Pc& pc() { return pc_; }
+  PageClock& clock() { return *clock_; }
   FramePixels& frames() { return frames_; }
 
  private:

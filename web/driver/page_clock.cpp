@@ -5,6 +5,14 @@
 namespace web {
 
 void PageClock::SleepUntil(machine::Nanos t) {
+  if (t <= moment_ && !interrupted_) {
+    if (t >= next_yield_) {
+      next_yield_ = t + kYieldEvery;
+      suspend_();
+    }
+    now_ = bound_ = std::max(now_, t);
+    return;
+  }
   while (t > bound_ && !interrupted_) {
     waiting_for_ = t;
     suspend_();

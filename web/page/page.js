@@ -2,7 +2,8 @@
 // The page around the module: a start screen, then the show in real time with
 // its sound; or, with ?keys=SCRIPT, a headless key script on the emulated
 // clock, frame by frame (&stop=N holds at frame N, &record hashes every frame
-// and the sound, &rows compares every frame's canvas with a whole redraw).
+// and the sound, &rows compares every frame's canvas with a whole redraw);
+// with ?keys=SCRIPT&t=SECONDS, a link to a moment (see Moment).
 // window.bbsintro tells how the page is doing.
 
 const kSampleRate = 48000;
@@ -283,7 +284,7 @@ async function runPage() {
   const $ = (id) => document.getElementById(id);
   const buttons = {
     stop: $('break'), again: $('again'), full: $('full'), pause: $('pause'), mute: $('mute'),
-    quieter: $('quieter'), louder: $('louder'),
+    quieter: $('quieter'), louder: $('louder'), link: $('link'),
   };
   const status = {
     state: 'loading', frame: 0, framesDrawn: 0, code: null, firstFrameAt: null,
@@ -339,12 +340,20 @@ async function runPage() {
   const ended = (code) => {
     status.code = code;
     status.state = 'ended';
-    for (const button of [buttons.stop, buttons.pause]) button.hidden = true;
+    for (const button of [buttons.stop, buttons.pause, buttons.link]) button.hidden = true;
     buttons.again.hidden = false;
     controls.place();
   };
 
-  if (params.has('keys')) {
+  // What of the show has been heard since it started, in ms: of the samples
+  // made, those the speaker has played; without one, the wall clock.
+  const heardMs = () => {
+    if (!speaker) return (pausedAt !== null ? pausedAt : performance.now()) - start;
+    const queued = Math.max(0, status.audio.sent - status.audio.played);
+    return Math.max(0, status.audio.made - madeAtStart - queued) * 1000 / kSampleRate;
+  };
+  const moment = params.has('t') ? new Moment(module, params, status, heardMs) : null;
+  if (params.has('keys') && !moment) {
     view.keepFrame = true;
     runEmulated(module, params, status, draw, ended, prompt, view);
     return;
@@ -417,9 +426,14 @@ async function runPage() {
     if (wake) wake();
   };
   const pump = () => {
-    if (live && !status.paused && module._bbs_live_advance(performance.now() - start)) resume();
+    if (!live || status.paused) return;
+    if (moment ? moment.advance() : module._bbs_live_advance(performance.now() - start)) resume();
   };
   const makeSound = (count) => {
+    if (moment) {
+      status.audio.made += count;
+      return moment.sound(count);
+    }
     const at = module._bbs_live_sound(count) >> 1;
     status.audio.made += count;
     // No show (the last one was put away): silence.
@@ -434,8 +448,11 @@ async function runPage() {
       underruns = status.audio.underruns;
       lead = Math.min(kMostLeadSamples, lead + 1024);
     }
-    const count = played + lead - status.audio.sent;
+    let count = played + lead - status.audio.sent;
     if (count < 128) return;
+    // From a moment: as much as the show has made.
+    if (moment && !status.paused) count = Math.min(count, moment.made());
+    if (!count) return;
     const floats = new Float32Array(count);
     if (!status.paused) {
       const samples = makeSound(count);
@@ -456,16 +473,17 @@ async function runPage() {
     if (broken) prompt(kBreakPrompt);
     if (!live && status.state !== 'ended') return;
     if (live && !status.paused) {
-      module._bbs_live_follow_display(time - start, refresh.period);
+      if (!moment) module._bbs_live_follow_display(time - start, refresh.period);
       // Without a speaker the wall clock moves the timer.
       if (!speaker) {
         const due = madeAtStart + Math.floor((performance.now() - start) * kSampleRate / 1000);
-        if (due > status.audio.made) makeSound(due - status.audio.made);
+        const count = due - status.audio.made;
+        if (count > 0) makeSound(moment ? Math.min(count, moment.made()) : count);
       }
       pump();
     }
     if (broken) return;
-    const at = module._bbs_live_frame();
+    const at = moment ? moment.frame() : module._bbs_live_frame();
     if (at) draw(at);
   };
   requestAnimationFrame(onFrame);
@@ -549,8 +567,26 @@ async function runPage() {
       ended(code);
       if (afterEnd) afterEnd();
     };
-    start = performance.now();
-    live = started = true;
+    buttons.link.hidden = false;
+    const play = () => {
+      start = performance.now();
+      live = started = true;
+    };
+    if (moment) {
+      status.state = 'seeking';
+      moment.start(() => {
+        status.state = 'running';
+        play();
+        // The frame of the moment itself, before any of its sound has played.
+        const at = moment.frame();
+        if (at) draw(at);
+        pump();
+        if (speaker) feed(status.audio.played);
+      });
+      controls.place();
+      return;
+    }
+    play();
     // The show first, then its sound: the sound comes from the show's card.
     module._bbs_live_start();
     if (speaker) feed(status.audio.played);
@@ -566,6 +602,12 @@ async function runPage() {
   buttons.mute.addEventListener('click', blurred(toggleMute));
   buttons.quieter.addEventListener('click', blurred(() => changeVolume(-kVolumeStep)));
   buttons.louder.addEventListener('click', blurred(() => changeVolume(kVolumeStep)));
+  buttons.link.addEventListener('click', blurred(() => {
+    const heard = moment ? moment.ms + heardMs() : (pausedAt !== null ? pausedAt : performance.now()) - start;
+    status.link = momentLink(module, moment ? moment.script : '', heard);
+    history.replaceState(null, '', status.link);
+    if (navigator.clipboard) navigator.clipboard.writeText(location.href).catch(() => {});
+  }));
   let starting = false;
   const begin = async () => {
     if (starting || status.state !== 'start') return;
@@ -640,6 +682,107 @@ async function runPage() {
   });
 }
 
+// The page's address for `heard` ms into the show with `script` and the keys
+// pressed on the page so far: ?keys=SCRIPT&t=SECONDS.
+function momentLink(module, script, heard) {
+  const keys = (script + cString(module, module._bbs_keys_pressed())).replace(/^,/, '');
+  return `?keys=${encodeURIComponent(keys)}&t=${(Math.max(0, heard) / 1000).toFixed(3)}`;
+}
+
+// How far the show's clock runs ahead of what is heard, so that its sound
+// is made before the speaker needs it (the card makes it a timer tick, 55 ms,
+// at a time).
+const kMomentAheadMs = 200;
+
+// A link to a moment: the key script on the emulated clock, silently and as
+// fast as it goes up to the moment, then at the pace of the sound played,
+// with its sound. The frames and the sound from there on are the headless
+// program's for the script. &record keeps each drawn frame's number and
+// hash, and the hash of the first second of sound, in status.moment.
+class Moment {
+  constructor(module, params, status, heardMs) {
+    this.module = module;
+    this.status = status;
+    this.heardMs = heardMs;
+    this.script = params.get('keys') || '';
+    // To the millisecond, as the page's links give it.
+    this.ms = Math.round(Math.max(0, Number(params.get('t')) || 0) * 1000);
+    this.record = params.has('record');
+  }
+
+  // Runs the show up to the moment, then calls `then`.
+  start(then) {
+    const module = this.module;
+    this.status.moment = { frames: [], soundSha: null };
+    this.kept = this.record ? new Int16Array(kSampleRate) : null;
+    this.keptCount = 0;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      if (module._bbs_moment_caught_up()) return then();
+      const wake = module.bbsResume;
+      module.bbsResume = null;
+      if (!wake) return;  // the show ended on the way
+      wake();
+      channel.port2.postMessage(0);
+    };
+    const error = withString(module, this.script, (at) => module._bbs_moment_start(at, this.ms));
+    if (error) {
+      this.status.state = 'error';
+      this.status.error = cString(module, error);
+      return;
+    }
+    channel.port2.postMessage(0);
+  }
+
+  // The moment of the show being heard, ms since power-on.
+  heard() {
+    return this.ms + this.heardMs();
+  }
+
+  advance() {
+    return this.module._bbs_moment_advance(this.heard() + kMomentAheadMs);
+  }
+
+  // How many samples the show has made that the page has not taken.
+  made() {
+    return this.module._bbs_moment_sound_count();
+  }
+
+  // `count` samples of what the show has made, taken.
+  sound(count) {
+    const module = this.module;
+    const n = Math.min(count, this.made());
+    const at = module._bbs_moment_sound() >> 1;
+    const samples = module.HEAP16.slice(at, at + n);
+    module._bbs_moment_sound_taken(n);
+    if (this.kept && this.keptCount < this.kept.length) {
+      const part = samples.subarray(0, this.kept.length - this.keptCount);
+      this.kept.set(part, this.keptCount);
+      this.keptCount += part.length;
+      if (this.keptCount === this.kept.length) {
+        crypto.subtle.digest('SHA-256', this.kept).then((digest) => { this.status.moment.soundSha = hex(digest); });
+      }
+    }
+    return samples;
+  }
+
+  // The frame of what is heard if not drawn yet, else 0.
+  frame() {
+    const module = this.module;
+    const at = module._bbs_moment_frame(this.heard(), this.record ? 1 : 0);
+    if (at && this.record) {
+      const picture = readPicture(module, at);
+      const rgb = module.HEAPU8.slice(picture.rgb, picture.rgb + picture.width * picture.height * 3);
+      crypto.subtle.digest('SHA-256', rgb).then((digest) => {
+        this.status.moment.frames.push({ number: picture.number, sha: hex(digest) });
+      });
+    }
+    return at;
+  }
+}
+
+const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+
 // A key script on the emulated clock: the same frames and samples as the
 // headless program gives for it.
 function runEmulated(module, params, status, draw, ended, prompt, view) {
@@ -654,7 +797,6 @@ function runEmulated(module, params, status, draw, ended, prompt, view) {
   let next = null;
   channel.port1.onmessage = () => next();
   const later = (resume) => { next = resume; channel.port2.postMessage(0); };
-  const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
 
   module.bbsOnFrame = (at, resume) => {
     draw(at);
