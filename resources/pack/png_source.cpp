@@ -1,7 +1,5 @@
 #include "resources/pack/png_source.h"
 
-#include "resources/pack/pack.h"
-
 #include <png.h>
 
 #include <csetjmp>
@@ -123,12 +121,6 @@ DecodedPicture DecodeIndexedPng(Bytes file) {
     picture.pixels.clear();
   }
   return picture;
-}
-
-PackItems ReadPackItems(const PackFiles& pack, const ShowItems* ours) {
-  const PngDecoding libpng{[](const PackFile& file) { return DecodeIndexedPng(file.bytes); },
-                           [](const PackFile& file) { return DecodeRgbaPng(file.bytes); }};
-  return ReadPackItems(pack, ours, libpng);
 }
 
 }  // namespace resources
