@@ -22,15 +22,39 @@ bool IsPng(Bytes file) {
   return file.size() >= 8 && std::equal(kSignature, kSignature + 8, file.begin());
 }
 
-// The width and height of the header chunk, which comes first.
+// The zlib CRC-32 that ends each chunk.
+std::uint32_t Crc32(Bytes bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+// The header chunk, which comes first, as libpng judges it: whole, and its
+// fields ones that a PNG may have.
 std::optional<Header> ReadHeader(Bytes file) {
-  if (!IsPng(file) || file.size() < 24) return std::nullopt;
-  const Bytes type = file.subspan(12, 4);
-  if (BigEndian(file.subspan(8, 4)) != 13 || type[0] != 'I' || type[1] != 'H' || type[2] != 'D' ||
-      type[3] != 'R') {
+  if (!IsPng(file) || file.size() < 33) return std::nullopt;
+  const Bytes chunk = file.subspan(12, 17);  // type and data
+  if (BigEndian(file.subspan(8, 4)) != 13 || chunk[0] != 'I' || chunk[1] != 'H' ||
+      chunk[2] != 'D' || chunk[3] != 'R' || Crc32(chunk) != BigEndian(file.subspan(29, 4))) {
     return std::nullopt;
   }
-  return Header{BigEndian(file.subspan(16, 4)), BigEndian(file.subspan(20, 4))};
+  const std::size_t width = BigEndian(chunk.subspan(4, 4)), height = BigEndian(chunk.subspan(8, 4));
+  const int depth = chunk[12], colour = chunk[13];
+  // libpng's own bound on either side, far below the format's.
+  constexpr std::size_t kMostSide = 1000000;
+  const bool depth_fits = colour == 0
+                              ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
+                          : colour == 3 ? depth == 1 || depth == 2 || depth == 4 || depth == 8
+                          : colour == 2 || colour == 4 || colour == 6 ? depth == 8 || depth == 16
+                                                                      : false;
+  if (width == 0 || height == 0 || width > kMostSide || height > kMostSide || !depth_fits ||
+      chunk[14] != 0 || chunk[15] != 0 || chunk[16] > 1) {
+    return std::nullopt;
+  }
+  return Header{width, height};
 }
 
 DecodedRgba Rgba(const PackFile& file, const RgbaImage* decoded) {

@@ -5,7 +5,10 @@
 #include <iterator>
 #include <string>
 
+#include "resources/items_bytes.h"
+#include "resources/pack/browser_png.h"
 #include "resources/pack/pack.h"
+#include "resources/pack/pack_report.h"
 #include "resources/resources.h"
 #include "resources/show_items.h"
 
@@ -13,7 +16,11 @@
 // files given directly (so that every item's reading and converting is
 // reached without a zip around it). Nothing crashes, every problem names its
 // rule and, but for one of the pack as a whole, its file; and a pack with no
-// problem has items that keep every rule the show relies on.
+// problem has items that keep every rule the show relies on. The page, whose
+// browser decodes the picture (here libpng stands in for it), reads a pack
+// with no palette file to the same items and problems (a damaged PNG may be
+// told in other words: the page reads no further than its header), and the
+// items it hands the show's module arrive whole.
 namespace {
 
 // The items' names, some in the other forms a pack may give, and a few that
@@ -53,6 +60,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (problem.rule.empty() || (problem.file.empty() && !problem.item.empty())) std::abort();
   }
   if (read.origins.size() != 11) std::abort();
+  const bool palette = std::any_of(files.files.begin(), files.files.end(), [](const auto& file) {
+    return file.name == "scene/scene_palette.txt";
+  });
+  if (!palette) {
+    resources::RgbaImage decoded;
+    const resources::PackItems page = resources::ReadPackItems(
+        files, &ours,
+        resources::BrowserPngDecoding(
+            [&decoded](const resources::PackFile& file) -> const resources::RgbaImage* {
+              // The page decodes only what the reader asks it to.
+              if (!resources::BrowserShouldDecode(file.bytes)) return nullptr;
+              resources::DecodedRgba png = resources::DecodeRgbaPng(file.bytes);
+              decoded = std::move(png.image);
+              return png.problems.empty() ? &decoded : nullptr;
+            }));
+    const auto told = [](std::vector<resources::Problem> problems) {
+      for (resources::Problem& problem : problems) {
+        if (problem.file == "scene/scene_picture.png") problem = {"ScenePicture", "", "a problem"};
+      }
+      return resources::ProblemLines("", problems);
+    };
+    if (told(page.problems) != told(read.problems) ||
+        resources::ItemsToBytes(page.items) != resources::ItemsToBytes(read.items)) {
+      std::abort();
+    }
+    resources::ShowItems handed;
+    if (!resources::ItemsFromBytes(resources::ItemsToBytes(page.items), handed) ||
+        resources::ItemsToBytes(handed) != resources::ItemsToBytes(page.items)) {
+      std::abort();
+    }
+  }
   if (!read.problems.empty()) return 0;
   const resources::ShowItems& items = read.items;
   bool broken = items.picture.size() != resources::kPictureRows * resources::kPictureColumns;

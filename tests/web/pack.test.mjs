@@ -188,3 +188,56 @@ describe('the maker page', () => {
     assert.equal(made.problems, checkContentProblems(dir, 'made.zip').replaceAll('made.zip/', ''));
   });
 });
+
+describe('a drop on the page', () => {
+  // Drops files (paths) on the page as a file manager would.
+  async function drop(page, paths) {
+    const data = { items: [], files: paths, dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await page.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+    }
+  }
+
+  // Each a drop and the pack --check-content is run on for the same problems.
+  const drops = [
+    { name: 'a file alone goes to its item\'s folder', files: { 'title_line.txt': 'Snow \u2603 BBS\n' },
+      pack: { 'texts/title_line.txt': 'Snow \u2603 BBS\n' } },
+    { name: 'files alone, one of them no item', files: { 'LOGO_SCREEN_A.ANS': 'x'.repeat(3000), 'notes.txt': 'hi' },
+      pack: { 'logos/LOGO_SCREEN_A.ANS': 'x'.repeat(3000), 'notes.txt': 'hi' } },
+  ];
+  for (const { name, files, pack } of drops) {
+    test(`shows the program's problems: ${name}`, async () => {
+      const here = mkdtempSync(join(tmpdir(), 'bbsintro-drop-'));
+      try {
+        for (const [file, text] of Object.entries(files)) writeFileSync(join(here, file), text);
+        writeZip(join(here, 'pack.zip'), pack);
+        const page = await openPage(browser, server.url);
+        await waitForStatus(page, 's => s.state === "start"');
+        await drop(page, Object.keys(files).map((file) => join(here, file)));
+        const status = await waitForStatus(page, 's => s.state === "refused"');
+        await page.close();
+        assert.equal(status.packProblems, checkContentProblems(here, 'pack.zip').replaceAll('pack.zip/', ''));
+      } finally {
+        rmSync(here, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test('a zip dropped while the show runs breaks it off and starts it again with the pack', async () => {
+    const page = await openPage(browser, server.url);
+    await waitForStatus(page, 's => s.state === "start"');
+    await page.keyboard.press('Space');
+    await waitForStatus(page, 's => s.state === "running" && s.framesDrawn > 0');
+    await drop(page, [join(dir, 'broken0.zip')]);
+    const refused = await waitForStatus(page, 's => s.state === "refused"');
+    assert.equal(refused.packProblems, checkContentProblems(dir, 'broken0.zip'));
+    assert.equal(refused.code, 255);
+    await drop(page, [join(dir, 'other.zip')]);
+    // Running again, its message put away.
+    await waitForStatus(page, 's => s.state === "running" && s.code === null');
+    const hidden = await page.$eval('#message', (message) => message.hidden);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    assert.equal(hidden, true);
+  });
+});
