@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include <zlib.h>
+
 #include "resources/items_bytes.h"
 #include "resources/pack/browser_png.h"
 #include "resources/pack/pack.h"
@@ -17,10 +19,9 @@
 // reached without a zip around it). Nothing crashes, every problem names its
 // rule and, but for one of the pack as a whole, its file; and a pack with no
 // problem has items that keep every rule the show relies on. The page, whose
-// browser decodes the picture (here libpng stands in for it), reads a pack
-// with no palette file to the same items and problems (a damaged PNG may be
-// told in other words: the page reads no further than its header), and the
-// items it hands the show's module arrive whole.
+// browser decodes the picture (here libpng and zlib stand in for it), reads
+// a pack to the same items and problems (a damaged PNG may be told in other
+// words), and the items it hands the show's module arrive whole.
 namespace {
 
 // The items' names, some in the other forms a pack may give, and a few that
@@ -60,11 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (problem.rule.empty() || (problem.file.empty() && !problem.item.empty())) std::abort();
   }
   if (read.origins.size() != 11) std::abort();
-  const bool palette = std::any_of(files.files.begin(), files.files.end(), [](const auto& file) {
-    return file.name == "scene/scene_palette.txt";
-  });
-  if (!palette) {
+  {
     resources::RgbaImage decoded;
+    std::vector<std::uint8_t> rows;
     const resources::PackItems page = resources::ReadPackItems(
         files, &ours,
         resources::BrowserPngDecoding(
@@ -74,6 +73,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               resources::DecodedRgba png = resources::DecodeRgbaPng(file.bytes);
               decoded = std::move(png.image);
               return png.problems.empty() ? &decoded : nullptr;
+            },
+            [&rows](const resources::PackFile& file) -> const std::vector<std::uint8_t>* {
+              const auto data = resources::IndexedImageData(file.bytes);
+              if (!data) return nullptr;
+              // As the page inflates: no further than a byte past the rows.
+              rows.assign(data->inflated + 1, 0);
+              z_stream stream{};
+              stream.next_in = const_cast<Bytef*>(data->deflated.data());
+              stream.avail_in = static_cast<uInt>(data->deflated.size());
+              stream.next_out = rows.data();
+              stream.avail_out = static_cast<uInt>(rows.size());
+              if (inflateInit(&stream) != Z_OK) return nullptr;
+              const int end = inflate(&stream, Z_FINISH);
+              rows.resize(rows.size() - stream.avail_out);
+              inflateEnd(&stream);
+              return end == Z_STREAM_END || end == Z_BUF_ERROR ? &rows : nullptr;
             }));
     const auto told = [](std::vector<resources::Problem> problems) {
       for (resources::Problem& problem : problems) {

@@ -12,6 +12,7 @@ import { runNative } from './lib/native.mjs';
 import { openBrowser, openPage, programPath, serveSite, sitePath, waitForStatus } from './lib/site.mjs';
 
 const otherContent = join(dirname(fileURLToPath(import.meta.url)), '..', 'resources', 'other_content');
+const ourScene = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'resources', 'scene');
 const keys = 'f200:space,f700:space';
 
 // A zip of `files` (name: bytes or text), deflated as zip tools make them.
@@ -24,6 +25,39 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
     for name, data in json.loads(sys.argv[2]):
         z.writestr(name, base64.b64decode(data))
 `, path, JSON.stringify(listing)]);
+}
+
+// Our picture with its rows filtered each of PNG's five ways in turn, as
+// encoders do (ours leaves every row unfiltered).
+function refilteredPicture() {
+  return execFileSync('python3', ['-c', `
+import struct, sys, zlib
+png = open(sys.argv[1], 'rb').read()
+chunks, at = [], 8
+while at < len(png):
+    n, = struct.unpack('>I', png[at:at + 4])
+    chunks.append((png[at + 4:at + 8], png[at + 8:at + 8 + n]))
+    at += 12 + n
+width, height = struct.unpack('>II', chunks[0][1][:8])
+raw = zlib.decompress(b''.join(data for kind, data in chunks if kind == b'IDAT'))
+rows = [raw[y * (width + 1) + 1:(y + 1) * (width + 1)] for y in range(height)]
+assert all(raw[y * (width + 1)] == 0 for y in range(height))
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+out = b''
+for y, row in enumerate(rows):
+    kind, above = y % 5, rows[y - 1] if y else bytes(width)
+    def predicted(x):
+        a, b, c = row[x - 1] if x else 0, above[x], above[x - 1] if x else 0
+        return [0, a, b, (a + b) // 2, paeth(a, b, c)][kind]
+    out += bytes([kind]) + bytes((row[x] - predicted(x)) & 255 for x in range(width))
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+body = b''.join(chunk(k, d) for k, d in chunks if k not in (b'IDAT', b'IEND'))
+sys.stdout.buffer.write(png[:8] + body + chunk(b'IDAT', zlib.compress(out)) + chunk(b'IEND', b''))
+`, join(ourScene, 'scene_picture.png')]);
 }
 
 function otherContentFiles() {
@@ -61,6 +95,12 @@ before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'bbsintro-packs-'));
   cpSync(sitePath, dir, { recursive: true });
   writeZip(join(dir, 'other.zip'), otherContentFiles());
+  // Our picture in the built-in form, its pixels the palette's entries, with
+  // a palette of other colours (red and blue swapped).
+  const palette = readFileSync(join(ourScene, 'scene_palette.txt'), 'utf8')
+    .replace(/^(\s*\d+)\s+(\d+)\s+(\d+)\s+(\d+)/gm, '$1 $4 $3 $2');
+  writeZip(join(dir, 'indexed.zip'), { 'scene/scene_picture.png': refilteredPicture(),
+                                       'scene/scene_palette.txt': palette });
   broken.forEach(({ files }, i) => writeZip(join(dir, `broken${i}.zip`), files));
   writeFileSync(join(dir, 'not-a-zip.zip'), 'PK but not really');
   server = await serveSite(dir);
@@ -73,9 +113,10 @@ after(async () => {
 });
 
 describe('?content=', () => {
-  test('plays a pack frame for frame and sample for sample as the program does', async () => {
-    const native = runNative(programPath, keys, [], ['--content', join(dir, 'other.zip')]);
-    const page = await openPage(browser, `${server.url}?content=other.zip&record&keys=${encodeURIComponent(keys)}`);
+  for (const pack of ['other.zip', 'indexed.zip']) {
+  test(`plays a pack frame for frame and sample for sample as the program does: ${pack}`, async () => {
+    const native = runNative(programPath, keys, [], ['--content', join(dir, pack)]);
+    const page = await openPage(browser, `${server.url}?content=${pack}&record&keys=${encodeURIComponent(keys)}`);
     const { run } = await waitForStatus(page, 's => s.run', 240000);
     await page.close();
     assert.deepEqual(page.errors, []);
@@ -88,6 +129,14 @@ describe('?content=', () => {
     assert.equal(differing, -1, `frame ${expected.frames[differing]?.number} differs`);
     assert.equal(run.samples, expected.samples, 'number of samples');
     assert.equal(run.soundSha, expected.soundSha, 'the samples differ');
+  });
+  }
+
+  test('the picture in the built-in form keeps its pixels and takes the pack\'s palette', async () => {
+    const [theirs, ours] = await Promise.all([runNative(programPath, keys, [], ['--content', join(dir, 'indexed.zip')]),
+                                              runNative(programPath, keys)]);
+    const differ = theirs.frames.filter((frame, i) => frame.sha !== ours.frames[i].sha).length;
+    assert.ok(differ > 100, `${differ} frames differ from ours`);
   });
 
   for (const [i, { name }] of broken.entries()) {

@@ -71,7 +71,17 @@ async function zipEntryBytes(bytes, view, entry, most) {
   const data = bytes.subarray(start, start + entry.packed);
   if (entry.method === 0) return data.subarray(0, most);
   if (entry.method !== 8) throw new Error(`compression method ${entry.method} is not supported`);
-  const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  try {
+    return await inflate(data, 'deflate-raw', most);
+  } catch (error) {
+    throw new Error('its data does not inflate');
+  }
+}
+
+// At most `most` bytes of what `data` inflates to, in `format` (a zip
+// entry's raw deflate, or the zlib stream of a PNG).
+async function inflate(data, format, most) {
+  const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream(format)).getReader();
   const out = new Uint8Array(most);
   let length = 0;
   try {
@@ -82,8 +92,6 @@ async function zipEntryBytes(bytes, view, entry, most) {
       out.set(value.subarray(0, n), length);
       length += n;
     }
-  } catch (error) {
-    throw new Error('its data does not inflate');
   } finally {
     reader.cancel().catch(() => {});
   }
@@ -183,10 +191,20 @@ async function decodePicture(bytes) {
 // empty when the pack plays, and the items for the show's module.
 async function readGathered(module, where) {
   const count = module._bbs_pack_gathered();
-  const sizeAt = module._malloc(4);
+  const sizeAt = module._malloc(8);
   const size = () => module.HEAP32[sizeAt >> 2];
   try {
     for (let i = 0; i < count; ++i) {
+      const data = module._bbs_pack_indexed_data(i, sizeAt, sizeAt + 4);
+      if (data) {
+        const deflated = module.HEAPU8.slice(data, data + size());
+        try {
+          const rows = await inflate(deflated, 'deflate', module.HEAP32[(sizeAt >> 2) + 1] + 1);
+          withBytes(module, rows, (at) => module._bbs_pack_indexed_inflated(i, at, rows.length));
+        } catch (error) {
+          // Not inflated: the module tells the PNG is damaged.
+        }
+      }
       const at = module._bbs_pack_picture_file(i, sizeAt);
       if (!at) continue;
       const bytes = module.HEAPU8.slice(at, at + size());

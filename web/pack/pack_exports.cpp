@@ -19,6 +19,8 @@ namespace {
 std::unique_ptr<resources::PackGathering> gathering;
 resources::PackFiles files;
 std::map<std::string, resources::RgbaImage> pictures;
+// An indexed picture's image data, and what the browser inflated of it.
+std::map<std::string, std::vector<std::uint8_t>> deflated, inflated;
 std::string report;
 std::vector<std::uint8_t> items;
 
@@ -36,6 +38,8 @@ EMSCRIPTEN_KEEPALIVE int bbs_pack_begin(double zip_bytes) {
   gathering = std::make_unique<resources::PackGathering>();
   files = {};
   pictures.clear();
+  deflated.clear();
+  inflated.clear();
   return zip_bytes < 0 || gathering->Begin(static_cast<std::size_t>(zip_bytes)) ? 1 : 0;
 }
 
@@ -93,15 +97,41 @@ EMSCRIPTEN_KEEPALIVE void bbs_pack_picture_decoded(int index, int width, int hei
   pictures[files.files[static_cast<std::size_t>(index)].name] = std::move(image);
 }
 
+// File `index`'s image data if it is an indexed PNG, for the browser to
+// inflate to `*inflated_size` bytes; else null.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* bbs_pack_indexed_data(int index, int* size,
+                                                               int* inflated_size) {
+  if (index < 0 || static_cast<std::size_t>(index) >= files.files.size()) return nullptr;
+  const resources::PackFile& file = files.files[static_cast<std::size_t>(index)];
+  auto data = resources::IndexedImageData(file.bytes);
+  if (!data) return nullptr;
+  *inflated_size = static_cast<int>(data->inflated);
+  std::vector<std::uint8_t>& kept = deflated[file.name] = std::move(data->deflated);
+  *size = static_cast<int>(kept.size());
+  return kept.data();
+}
+
+// What the browser inflated of file `index`'s image data, at most one byte
+// past what it must.
+EMSCRIPTEN_KEEPALIVE void bbs_pack_indexed_inflated(int index, const std::uint8_t* bytes,
+                                                    int count) {
+  if (index < 0 || static_cast<std::size_t>(index) >= files.files.size()) return;
+  inflated[files.files[static_cast<std::size_t>(index)].name] = Copy(bytes, count);
+}
+
 // Reads the pack's items, ours where it has none: their problems as
 // --check-content tells them, `where` before each file, or empty when the
 // pack plays.
 EMSCRIPTEN_KEEPALIVE const char* bbs_pack_read(const char* where) {
   static const resources::ShowItems ours = resources::CurrentItems();
-  const resources::PngDecoding browser =
-      resources::BrowserPngDecoding([](const resources::PackFile& file) {
+  const resources::PngDecoding browser = resources::BrowserPngDecoding(
+      [](const resources::PackFile& file) {
         const auto found = pictures.find(file.name);
         return found == pictures.end() ? nullptr : &found->second;
+      },
+      [](const resources::PackFile& file) {
+        const auto found = inflated.find(file.name);
+        return found == inflated.end() ? nullptr : &found->second;
       });
   resources::PackItems read = resources::ReadPackItems(files, &ours, browser);
   const std::size_t count = read.problems.size();
@@ -115,6 +145,8 @@ EMSCRIPTEN_KEEPALIVE const char* bbs_pack_read(const char* where) {
   }
   files = {};
   pictures.clear();
+  deflated.clear();
+  inflated.clear();
   return report.c_str();
 }
 
