@@ -34,26 +34,22 @@ std::string AtomicFile::Target(const std::string& path) {
   return at.string();
 }
 
-std::unique_ptr<AtomicFile> AtomicFile::Create(const std::string& path, std::string& error) {
+Result<std::unique_ptr<AtomicFile>> AtomicFile::Create(const std::string& path) {
   // A device or a pipe would be replaced by the rename, the node itself lost.
   struct stat target {};
   if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
-    error = path + ": cannot write there: not a regular file";
-    return nullptr;
+    return Failure{path + ": cannot write there: not a regular file"};
   }
   std::string target_path = Target(path);
   std::string temporary = TemporaryName(target_path);
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = path + ": cannot write there: " + std::strerror(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Failure{path + ": cannot write there: " + std::strerror(errno)};
   std::FILE* file = fdopen(fd, "wb");
   if (!file) {
-    error = path + ": cannot write there: " + std::strerror(errno);
+    Failure failure{path + ": cannot write there: " + std::strerror(errno)};
     close(fd);
     unlink(temporary.c_str());
-    return nullptr;
+    return failure;
   }
   return std::unique_ptr<AtomicFile>(
       new AtomicFile(path, std::move(target_path), std::move(temporary), file));
@@ -94,7 +90,7 @@ void AtomicFile::WriteAt(long offset, std::span<const std::uint8_t> bytes) {
   Write(bytes);
 }
 
-std::string AtomicFile::Commit() {
+Result<> AtomicFile::Commit() {
   // No fsync: a frame sequence would wait for the disk thousands of times, and
   // what is promised is for runs that fail or stop, not for the system.
   if (file_ && !failed() && std::fflush(file_) != 0) FailWithErrno("cannot write");
@@ -104,8 +100,9 @@ std::string AtomicFile::Commit() {
     FailWithErrno("cannot put the file in place");
   }
   if (!failed()) committed_ = true;
-  if (failed()) unlink(temporary_.c_str());
-  return error_;
+  if (!failed()) return {};
+  unlink(temporary_.c_str());
+  return Failure{error_};
 }
 
 }  // namespace host

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "host/result.h"
+
 namespace host {
 
 // A file that appears under its name only once it is complete: it is written
@@ -18,9 +20,9 @@ namespace host {
 // Every failure is kept as one message, "PATH: REASON", the first one only.
 class AtomicFile {
  public:
-  // Creates the temporary file; null, with "PATH: cannot write there: REASON",
+  // Creates the temporary file; fails with "PATH: cannot write there: REASON"
   // if it cannot be made.
-  static std::unique_ptr<AtomicFile> Create(const std::string& path, std::string& error);
+  static Result<std::unique_ptr<AtomicFile>> Create(const std::string& path);
   // The file that writing `path` replaces: where its chain of symbolic links
   // ends, which may not exist yet; `path` itself if it is no link.
   static std::string Target(const std::string& path);
@@ -42,8 +44,8 @@ class AtomicFile {
   bool failed() const { return !error_.empty(); }
 
   // Writes the rest out, closes the file and puts it in place; the failure,
-  // if there was one, after which the temporary file is gone. Empty on success.
-  std::string Commit();
+  // if there was one, after which the temporary file is gone.
+  Result<> Commit();
 
  private:
   AtomicFile(std::string path, std::string target, std::string temporary, std::FILE* file);

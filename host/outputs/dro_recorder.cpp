@@ -88,10 +88,11 @@ std::string DroRecorder::Save(const std::string& path, machine::Nanos length) co
   std::string error;
   const std::vector<std::uint8_t> bytes = EncodeDro(writes_, length, error);
   if (!error.empty()) return path + ": " + error;
-  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
-  if (!file) return error;
-  file->Write(bytes);
-  return file->Commit();
+  Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
+  if (!file) return file.error();
+  (*file)->Write(bytes);
+  const Result<> committed = (*file)->Commit();
+  return committed ? "" : committed.error();
 }
 
 }  // namespace host

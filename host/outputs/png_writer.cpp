@@ -90,12 +90,12 @@ std::span<const std::uint8_t> PngEncoder::Encode(const RgbImage& image) {
 }
 
 std::string WritePngFile(const std::string& path, std::span<const std::uint8_t> png) {
-  std::string error;
-  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
-  if (!file) return error;
-  if (png.empty()) file->Fail("out of memory for the PNG");
-  file->Write(png);
-  return file->Commit();
+  Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
+  if (!file) return file.error();
+  if (png.empty()) (*file)->Fail("out of memory for the PNG");
+  (*file)->Write(png);
+  const Result<> committed = (*file)->Commit();
+  return committed ? "" : committed.error();
 }
 
 std::string WritePng(const std::string& path, const RgbImage& image) {

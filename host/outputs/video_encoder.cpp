@@ -88,12 +88,19 @@ std::string LastLine(std::string text) {
 std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path,
                                                   const VideoSettings& settings,
                                                   std::string& error) {
-  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
-  if (!file) return nullptr;
-  std::unique_ptr<AtomicFile> unlevelled;
+  Result<std::unique_ptr<AtomicFile>> created = AtomicFile::Create(path);
+  if (!created) {
+    error = created.error();
+    return nullptr;
+  }
+  std::unique_ptr<AtomicFile> file = *std::move(created), unlevelled;
   if (settings.levelled) {
-    unlevelled = AtomicFile::Create(path, error);
-    if (!unlevelled) return nullptr;
+    created = AtomicFile::Create(path);
+    if (!created) {
+      error = created.error();
+      return nullptr;
+    }
+    unlevelled = *std::move(created);
   }
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
@@ -302,7 +309,8 @@ std::string VideoEncoder::Finish() {
     if (!error.empty()) file_->Fail(error);
   }
   unlevelled_.reset();
-  return file_->Commit();
+  const Result<> committed = file_->Commit();
+  return committed ? "" : committed.error();
 }
 
 }  // namespace host

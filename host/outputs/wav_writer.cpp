@@ -37,10 +37,13 @@ std::vector<std::uint8_t> Header(int sample_rate, std::uint32_t data_bytes) {
 
 std::unique_ptr<WavWriter> WavWriter::Open(const std::string& path, int sample_rate,
                                            std::string& error) {
-  std::unique_ptr<AtomicFile> file = AtomicFile::Create(path, error);
-  if (!file) return nullptr;
-  file->Write(Header(sample_rate, 0));
-  return std::unique_ptr<WavWriter>(new WavWriter(std::move(file), sample_rate));
+  Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
+  if (!file) {
+    error = file.error();
+    return nullptr;
+  }
+  (*file)->Write(Header(sample_rate, 0));
+  return std::unique_ptr<WavWriter>(new WavWriter(*std::move(file), sample_rate));
 }
 
 WavWriter::WavWriter(std::unique_ptr<AtomicFile> file, int sample_rate)
@@ -60,7 +63,8 @@ void WavWriter::OnSamples(std::span<const std::int16_t> samples) {
 
 std::string WavWriter::Finish() {
   file_->WriteAt(0, Header(sample_rate_, static_cast<std::uint32_t>(data_bytes_)));
-  return file_->Commit();
+  const Result<> committed = file_->Commit();
+  return committed ? "" : committed.error();
 }
 
 }  // namespace host

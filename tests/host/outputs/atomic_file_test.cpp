@@ -28,6 +28,11 @@ std::string Read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The failure a commit tells, empty for none.
+std::string Why(const host::Result<>& committed) {
+  return committed ? "" : committed.error();
+}
+
 // What a directory holds, by name.
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
@@ -64,14 +69,14 @@ TEST_F(AtomicFileTest, TheTargetIsTheOldFileOrTheWholeNewOne) {
        [](host::AtomicFile& f) {
          f.Write(Bytes("new "));
          f.Write(Bytes("file"));
-         return f.Commit();
+         return Why(f.Commit());
        },
        "", "new file"},
       {"a header written over at the end",
        [](host::AtomicFile& f) {
          f.Write(Bytes("?? body"));
          f.WriteAt(0, Bytes("HD"));
-         return f.Commit();
+         return Why(f.Commit());
        },
        "", "HD body"},
       {"failed by the writer",
@@ -80,7 +85,7 @@ TEST_F(AtomicFileTest, TheTargetIsTheOldFileOrTheWholeNewOne) {
          f.Fail("the run is too long");
          f.Write(Bytes(" more"));
          f.Fail("a second reason");
-         return f.Commit();
+         return Why(f.Commit());
        },
        "the run is too long", "old file"},
       {"dropped without being put in place",
@@ -94,11 +99,11 @@ TEST_F(AtomicFileTest, TheTargetIsTheOldFileOrTheWholeNewOne) {
     SCOPED_TRACE(c.name);
     const fs::path target = dir_ / "out.wav";
     std::ofstream(target) << "old file";
-    std::string error, failure;
+    std::string failure;
     {
-      auto file = host::AtomicFile::Create(target, error);
-      ASSERT_TRUE(file) << error;
-      failure = c.write(*file);
+      auto file = host::AtomicFile::Create(target);
+      ASSERT_TRUE(file) << file.error();
+      failure = c.write(**file);
     }
     EXPECT_EQ(failure, c.expected_error.empty() ? "" : target.string() + ": " + c.expected_error);
     EXPECT_EQ(Read(target), c.expected_content);
@@ -108,44 +113,45 @@ TEST_F(AtomicFileTest, TheTargetIsTheOldFileOrTheWholeNewOne) {
 
 TEST_F(AtomicFileTest, UntilPutInPlaceTheFileHasATemporaryNameOfItsOwnBesideTheTarget) {
   const fs::path target = dir_ / "000001.png";
-  std::string error;
-  auto first = host::AtomicFile::Create(target, error);
-  auto second = host::AtomicFile::Create(target, error);
-  ASSERT_TRUE(first && second) << error;
+  auto first = host::AtomicFile::Create(target);
+  auto second = host::AtomicFile::Create(target);
+  ASSERT_TRUE(first && second);
   EXPECT_FALSE(fs::exists(target));
-  EXPECT_NE(first->temporary(), second->temporary());
-  for (const auto* file : {first.get(), second.get()}) {
+  EXPECT_NE((*first)->temporary(), (*second)->temporary());
+  for (const auto* file : {first->get(), second->get()}) {
     EXPECT_EQ(fs::path(file->temporary()).parent_path(), dir_);
     EXPECT_EQ(file->temporary().rfind(target.string() + ".part", 0), 0u) << file->temporary();
     EXPECT_TRUE(fs::exists(file->temporary()));
   }
-  second.reset();
-  EXPECT_EQ(first->Commit(), "");
+  second->reset();
+  EXPECT_EQ(Why((*first)->Commit()), "");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"000001.png"});
 }
 
 // Each failure of the system is told as "PATH: WHAT: REASON" and leaves nothing.
 TEST_F(AtomicFileTest, TheSystemsFailuresNameTheTargetAndTheReason) {
-  std::string error;
-  EXPECT_FALSE(host::AtomicFile::Create(dir_ / "no_dir" / "out.dro", error));
-  EXPECT_EQ(error, (dir_ / "no_dir" / "out.dro").string() +
-                       ": cannot write there: No such file or directory");
+  const auto missing = host::AtomicFile::Create(dir_ / "no_dir" / "out.dro");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), (dir_ / "no_dir" / "out.dro").string() +
+                                 ": cannot write there: No such file or directory");
 
   // A device or a pipe is never replaced by a regular file.
   const fs::path pipe = dir_ / "out.wav";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(host::AtomicFile::Create(pipe, error));
-  EXPECT_EQ(error, pipe.string() + ": cannot write there: not a regular file");
+  const auto device = host::AtomicFile::Create(pipe);
+  ASSERT_FALSE(device);
+  EXPECT_EQ(device.error(), pipe.string() + ": cannot write there: not a regular file");
   EXPECT_TRUE(fs::is_fifo(pipe));
   fs::remove(pipe);
 
   // A directory in the way is found only when the file is put in place.
   const fs::path in_the_way = dir_ / "out.mp4";
   fs::create_directories(in_the_way / "inside");
-  auto file = host::AtomicFile::Create(in_the_way, error);
-  ASSERT_TRUE(file) << error;
-  file->Write(Bytes("video"));
-  EXPECT_EQ(file->Commit(), in_the_way.string() + ": cannot put the file in place: Is a directory");
+  auto file = host::AtomicFile::Create(in_the_way);
+  ASSERT_TRUE(file) << file.error();
+  (*file)->Write(Bytes("video"));
+  EXPECT_EQ(Why((*file)->Commit()),
+            in_the_way.string() + ": cannot put the file in place: Is a directory");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"out.mp4"});
 
   // Past a file-size limit the write fails with EFBIG (the signal ignored, as
@@ -157,11 +163,11 @@ TEST_F(AtomicFileTest, TheSystemsFailuresNameTheTargetAndTheReason) {
   small.rlim_cur = 4096;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const fs::path big = dir_ / "big.wav";
-  file = host::AtomicFile::Create(big, error);
-  ASSERT_TRUE(file) << error;
+  file = host::AtomicFile::Create(big);
+  ASSERT_TRUE(file) << file.error();
   const std::string lots(100000, 'x');
-  file->Write(Bytes(lots));
-  const std::string failure = file->Commit();
+  (*file)->Write(Bytes(lots));
+  const std::string failure = Why((*file)->Commit());
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(failure, big.string() + ": cannot write: File too large");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"out.mp4"});
