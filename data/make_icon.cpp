@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     std::fputs("usage: make_icon SIZE OUT.png (SIZE from 16 to 1024)\n", stderr);
     return 2;
   }
-  const std::string error = host::WritePng(argv[2], host::AppIcon(size));
-  if (!error.empty()) {
-    std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+  const host::Result<> written = host::WritePng(argv[2], host::AppIcon(size));
+  if (!written) {
+    std::fprintf(stderr, "make_icon: %s\n", written.error().c_str());
     return 1;
   }
   return 0;

@@ -120,10 +120,10 @@ void PngSequence::Work() {
     changed_.wait(lock, [&] { return written_ == turn || !error_.empty(); });
     if (error_.empty()) {
       lock.unlock();
-      std::string error = WritePngFile(dir_ + name, png);
+      const Result<> written = WritePngFile(dir_ + name, png);
       lock.lock();
-      if (!error.empty()) {
-        error_ = error;
+      if (!written) {
+        error_ = written.error();
         queue_.clear();
       }
     }

@@ -89,16 +89,15 @@ std::span<const std::uint8_t> PngEncoder::Encode(const RgbImage& image) {
   return bytes;
 }
 
-std::string WritePngFile(const std::string& path, std::span<const std::uint8_t> png) {
+Result<> WritePngFile(const std::string& path, std::span<const std::uint8_t> png) {
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) return file.error();
+  if (!file) return Failure{file.error()};
   if (png.empty()) (*file)->Fail("out of memory for the PNG");
   (*file)->Write(png);
-  const Result<> committed = (*file)->Commit();
-  return committed ? "" : committed.error();
+  return (*file)->Commit();
 }
 
-std::string WritePng(const std::string& path, const RgbImage& image) {
+Result<> WritePng(const std::string& path, const RgbImage& image) {
   return WritePngFile(path, EncodePng(image));
 }
 

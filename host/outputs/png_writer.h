@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "host/display/frame_renderer.h"
+#include "host/result.h"
 
 namespace host {
 
 // Writes an RGB image as a PNG file, which appears under its name only once it
-// is complete; the failure, "PATH: REASON", or empty on success.
-std::string WritePng(const std::string& path, const RgbImage& image);
+// is complete; fails with "PATH: REASON".
+Result<> WritePng(const std::string& path, const RgbImage& image);
 
 // The same in two steps: the PNG's bytes (empty only when out of memory),
 // then the file.
 std::vector<std::uint8_t> EncodePng(const RgbImage& image);
-std::string WritePngFile(const std::string& path, std::span<const std::uint8_t> png);
+Result<> WritePngFile(const std::string& path, std::span<const std::uint8_t> png);
 
 // Encodes one PNG after another, keeping the memory the compressor asks for
 // and the bytes' buffer from one to the next, so that a thread encoding many

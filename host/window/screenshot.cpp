@@ -70,8 +70,8 @@ SavedShot SaveScreenshot(const RgbImage& image) {
   std::tm local{};
   localtime_r(&now, &local);
   const std::string name = ScreenshotName(local, PicturesFolder(UserDirsFromEnvironment()));
-  std::string error = WritePng(name, image);
-  if (!error.empty()) return {"", std::move(error)};
+  const Result<> written = WritePng(name, image);
+  if (!written) return {"", written.error()};
   return {name, ""};
 }
 

@@ -55,9 +55,9 @@ int main(int argc, char** argv) {
   frame.cursor_start = 0x20;  // the cursor is the console's, not the art's
   host::RgbImage image;
   host::RenderFrame(frame, image);
-  const std::string error = host::WritePng(argv[2], image);
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  const host::Result<> written = host::WritePng(argv[2], image);
+  if (!written) {
+    std::fprintf(stderr, "%s\n", written.error().c_str());
     return 1;
   }
   return 0;
