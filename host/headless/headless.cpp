@@ -96,8 +96,9 @@ int RunHeadless(const Options& options) {
   }
   std::unique_ptr<WavWriter> wav;
   if (!options.wav_path.empty()) {
-    wav = WavWriter::Open(options.wav_path, machine::OplSoundCard::kSampleRate, error);
-    if (!wav) return Fail(error);
+    auto opened = WavWriter::Open(options.wav_path, machine::OplSoundCard::kSampleRate);
+    if (!opened) return Fail(opened.error());
+    wav = *std::move(opened);
   }
   std::unique_ptr<VideoEncoder> video;
   if (!options.video_path.empty()) {
@@ -168,7 +169,9 @@ int RunHeadless(const Options& options) {
   }
   // Stopped while the video was finished: as if stopped during the run.
   if (stop_signals.stopped()) return kStopped;
-  if (wav) errors.push_back(wav->Finish());
+  if (wav) {
+    if (const Result<> finished = wav->Finish(); !finished) errors.push_back(finished.error());
+  }
   if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
   bool failed = false;
   for (const std::string& e : errors) {

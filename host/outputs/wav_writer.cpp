@@ -35,13 +35,9 @@ std::vector<std::uint8_t> Header(int sample_rate, std::uint32_t data_bytes) {
 
 }  // namespace
 
-std::unique_ptr<WavWriter> WavWriter::Open(const std::string& path, int sample_rate,
-                                           std::string& error) {
+Result<std::unique_ptr<WavWriter>> WavWriter::Open(const std::string& path, int sample_rate) {
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) {
-    error = file.error();
-    return nullptr;
-  }
+  if (!file) return Failure{file.error()};
   (*file)->Write(Header(sample_rate, 0));
   return std::unique_ptr<WavWriter>(new WavWriter(*std::move(file), sample_rate));
 }
@@ -61,10 +57,9 @@ void WavWriter::OnSamples(std::span<const std::int16_t> samples) {
   data_bytes_ += samples.size() * 2;
 }
 
-std::string WavWriter::Finish() {
+Result<> WavWriter::Finish() {
   file_->WriteAt(0, Header(sample_rate_, static_cast<std::uint32_t>(data_bytes_)));
-  const Result<> committed = file_->Commit();
-  return committed ? "" : committed.error();
+  return file_->Commit();
 }
 
 }  // namespace host

@@ -15,13 +15,11 @@ namespace host {
 // under its name only once complete.
 class WavWriter final : public machine::SampleSink {
  public:
-  static std::unique_ptr<WavWriter> Open(const std::string& path, int sample_rate,
-                                         std::string& error);
+  static Result<std::unique_ptr<WavWriter>> Open(const std::string& path, int sample_rate);
 
   void OnSamples(std::span<const std::int16_t> samples) override;
-  // Completes the header and puts the file in place; the failure, empty on
-  // success.
-  std::string Finish();
+  // Completes the header and puts the file in place.
+  Result<> Finish();
 
  private:
   WavWriter(std::unique_ptr<AtomicFile> file, int sample_rate);
