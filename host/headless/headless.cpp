@@ -172,7 +172,11 @@ int RunHeadless(const Options& options) {
   if (wav) {
     if (const Result<> finished = wav->Finish(); !finished) errors.push_back(finished.error());
   }
-  if (dro) errors.push_back(dro->Save(options.dro_path, pc.clock().Now()));
+  if (dro) {
+    if (const Result<> saved = dro->Save(options.dro_path, pc.clock().Now()); !saved) {
+      errors.push_back(saved.error());
+    }
+  }
   bool failed = false;
   for (const std::string& e : errors) {
     if (e.empty()) continue;

@@ -16,8 +16,8 @@ constexpr std::int64_t kShortDelayMax = 256;
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, machine::Nanos length,
-                                    std::string& error) {
+Result<std::vector<std::uint8_t>> EncodeDro(const std::vector<RegisterWrite>& writes,
+                                            machine::Nanos length) {
   // The table of registers, in the order of their first write.
   std::array<int, 256> code;
   code.fill(-1);
@@ -25,8 +25,7 @@ std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, ma
   for (const RegisterWrite& w : writes) {
     if (code[w.reg] >= 0) continue;
     if (table.size() == kMaxRegisters) {
-      error = "the sound card was sent more distinct registers than a DRO file can name";
-      return {};
+      return Failure{"the sound card was sent more distinct registers than a DRO file can name"};
     }
     code[w.reg] = static_cast<int>(table.size());
     table.push_back(w.reg);
@@ -84,15 +83,13 @@ void DroRecorder::Out(std::uint16_t port, std::uint8_t value) {
   if (card_) card_->Out(port, value);
 }
 
-std::string DroRecorder::Save(const std::string& path, machine::Nanos length) const {
-  std::string error;
-  const std::vector<std::uint8_t> bytes = EncodeDro(writes_, length, error);
-  if (!error.empty()) return path + ": " + error;
+Result<> DroRecorder::Save(const std::string& path, machine::Nanos length) const {
+  const Result<std::vector<std::uint8_t>> bytes = EncodeDro(writes_, length);
+  if (!bytes) return Failure{path + ": " + bytes.error()};
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) return file.error();
-  (*file)->Write(bytes);
-  const Result<> committed = (*file)->Commit();
-  return committed ? "" : committed.error();
+  if (!file) return Failure{file.error()};
+  (*file)->Write(*bytes);
+  return (*file)->Commit();
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "machine/hardware/clock.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"
@@ -17,10 +18,10 @@ struct RegisterWrite {
 };
 
 // A DOSBox Raw OPL file, version 2.0, for an OPL2: the writes in order, with
-// millisecond delays between them, `length` long in all. Empty, with an error
-// message, if the writes use more registers than the format's table holds.
-std::vector<std::uint8_t> EncodeDro(const std::vector<RegisterWrite>& writes, machine::Nanos length,
-                                    std::string& error);
+// millisecond delays between them, `length` long in all. Fails if the
+// writes use more registers than the format's table holds.
+Result<std::vector<std::uint8_t>> EncodeDro(const std::vector<RegisterWrite>& writes,
+                                            machine::Nanos length);
 
 // Stands between the machine and its AdLib card and keeps every register
 // write the card receives, timed by the machine's clock. Without a card
@@ -39,8 +40,8 @@ class DroRecorder final : public machine::SoundCard {
 
   const std::vector<RegisterWrite>& writes() const { return writes_; }
   // Writes the capture, `length` long, as a DRO file that appears under its
-  // name only once complete; the failure, empty on success.
-  std::string Save(const std::string& path, machine::Nanos length) const;
+  // name only once complete.
+  Result<> Save(const std::string& path, machine::Nanos length) const;
 
  private:
   const machine::Clock& clock_;

@@ -28,10 +28,10 @@ std::vector<std::pair<int, int>> Pairs(const std::vector<std::uint8_t>& file) {
 }
 
 TEST(Dro, HeaderTableAndPairsOfAVersionTwoOpl2Capture) {
-  std::string error;
-  auto file = host::EncodeDro({{0, 0x20, 0x01}, {0, 0xA0, 0x44}, {5 * kNanosPerMs, 0x20, 0x02}},
-                              10 * kNanosPerMs, error);
-  ASSERT_TRUE(error.empty()) << error;
+  auto encoded = host::EncodeDro({{0, 0x20, 0x01}, {0, 0xA0, 0x44}, {5 * kNanosPerMs, 0x20, 0x02}},
+                                 10 * kNanosPerMs);
+  ASSERT_TRUE(encoded) << encoded.error();
+  const std::vector<std::uint8_t>& file = *encoded;
   EXPECT_EQ(std::string(file.begin(), file.begin() + 8), "DBRAWOPL");
   EXPECT_EQ(Le32(file, 8), 2u) << "version 2.0: major 2, minor 0";
   EXPECT_EQ(Le32(file, 16), 10u) << "length in ms";
@@ -56,8 +56,7 @@ TEST(Dro, DelaysFollowTheWholeMillisecondsOfTheClock) {
   // milliseconds the writes fall in.
   std::vector<RegisterWrite> writes;
   for (int i = 0; i < 100; ++i) writes.push_back({i * 54'925'494LL, 0xB0, 0x20});
-  std::string error;
-  auto file = host::EncodeDro(writes, 0, error);
+  const std::vector<std::uint8_t> file = *host::EncodeDro(writes, 0);
   std::int64_t total = 0;
   for (auto [code, value] : Pairs(file)) {
     if (code == file[23]) total += value + 1;
@@ -80,8 +79,7 @@ TEST(Dro, LongPausesUseTheLongDelay) {
       {65536 + 300, {{true, 255}, {true, 0}, {false, 43}}},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto file = host::EncodeDro({{c.ms * kNanosPerMs, 0x01, 0x20}}, 0, error);
+    const std::vector<std::uint8_t> file = *host::EncodeDro({{c.ms * kNanosPerMs, 0x01, 0x20}}, 0);
     auto pairs = Pairs(file);
     ASSERT_EQ(pairs.size(), c.delays.size() + 1) << c.ms;
     for (std::size_t i = 0; i < c.delays.size(); ++i) {
@@ -94,13 +92,13 @@ TEST(Dro, LongPausesUseTheLongDelay) {
 TEST(Dro, MoreRegistersThanTheTableHoldsIsAnError) {
   std::vector<RegisterWrite> writes;
   for (int reg = 0; reg < 127; ++reg) writes.push_back({0, static_cast<std::uint8_t>(reg), 0});
-  std::string error;
-  EXPECT_TRUE(host::EncodeDro(writes, 0, error).empty());
-  EXPECT_NE(error.find("registers"), std::string::npos);
+  const auto too_many = host::EncodeDro(writes, 0);
+  ASSERT_FALSE(too_many);
+  EXPECT_NE(too_many.error().find("registers"), std::string::npos);
   writes.pop_back();
-  error.clear();
-  EXPECT_FALSE(host::EncodeDro(writes, 0, error).empty());
-  EXPECT_TRUE(error.empty());
+  const auto enough = host::EncodeDro(writes, 0);
+  ASSERT_TRUE(enough) << enough.error();
+  EXPECT_FALSE(enough->empty());
 }
 
 class CountingCard final : public machine::SoundCard {
@@ -131,13 +129,12 @@ TEST(Dro, TheRecorderKeepsDataWritesWithTheirTimeAndPassesEverythingOn) {
   EXPECT_EQ(card.rendered, 7);
 
   const auto path = std::filesystem::temp_directory_path() / "dro_recorder_test.dro";
-  EXPECT_EQ(recorder.Save(path, 20 * kNanosPerMs), "");
+  EXPECT_TRUE(recorder.Save(path, 20 * kNanosPerMs));
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> saved((std::istreambuf_iterator<char>(in)), {});
-  std::string error;
-  EXPECT_EQ(saved, host::EncodeDro(recorder.writes(), 20 * kNanosPerMs, error));
+  EXPECT_EQ(saved, *host::EncodeDro(recorder.writes(), 20 * kNanosPerMs));
   std::filesystem::remove(path);
-  EXPECT_NE(recorder.Save("/proc/no/such/dir/x.dro", 0), "");
+  EXPECT_FALSE(recorder.Save("/proc/no/such/dir/x.dro", 0));
 }
 
 // With nothing that wants the sound there is no card: the writes are kept
