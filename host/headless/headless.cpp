@@ -105,8 +105,9 @@ int RunHeadless(const Options& options) {
     const VideoSettings settings{options.video_format, options.video_width,
                                  options.video_height, options.video_quality,
                                  options.frames,       options.video_levelled};
-    video = VideoEncoder::Start(options.video_path, settings, error);
-    if (!video) return Fail(error);
+    auto started = VideoEncoder::Start(options.video_path, settings);
+    if (!started) return Fail(started.error());
+    video = *std::move(started);
     video->OnFailure([&pc] { pc.PowerOff(); });
     pc.AddFrameSink(video.get());
     // A stop also ends the encoder's work after the run.
@@ -150,7 +151,10 @@ int RunHeadless(const Options& options) {
   if (progress) progress->Clear();
   // Stopped by a signal: no file is whole, and none is left.
   if (stop_signals.stopped()) return end.code;
-  if (video && video->failed()) return Fail(video->Finish());
+  if (video && video->failed()) {
+    const Result<> finished = video->Finish();
+    return Fail(finished ? std::string() : finished.error());
+  }
 
   std::vector<std::string> errors;
   if (pngs) errors.push_back(pngs->Finish());
@@ -164,7 +168,7 @@ int RunHeadless(const Options& options) {
     if (end.code == 0) video->Hold(kCreditsHeldSeconds);
     card->RenderUntil(video->PictureEnd());
     if (progress) progress->Say("bbsintro: finishing the video");
-    errors.push_back(video->Finish());
+    if (const Result<> finished = video->Finish(); !finished) errors.push_back(finished.error());
     if (progress) progress->Clear();
   }
   // Stopped while the video was finished: as if stopped during the run.

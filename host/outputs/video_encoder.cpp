@@ -85,25 +85,19 @@ std::string LastLine(std::string text) {
 
 }  // namespace
 
-std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path,
-                                                  const VideoSettings& settings,
-                                                  std::string& error) {
+Result<std::unique_ptr<VideoEncoder>> VideoEncoder::Start(const std::string& path,
+                                                          const VideoSettings& settings) {
   Result<std::unique_ptr<AtomicFile>> created = AtomicFile::Create(path);
-  if (!created) {
-    error = created.error();
-    return nullptr;
-  }
+  if (!created) return Failure{created.error()};
   std::unique_ptr<AtomicFile> file = *std::move(created), unlevelled;
   if (settings.levelled) {
     created = AtomicFile::Create(path);
-    if (!created) {
-      error = created.error();
-      return nullptr;
-    }
+    if (!created) return Failure{created.error()};
     unlevelled = *std::move(created);
   }
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
+  std::string error;
   int code = 0;
   // Stopped at its first error: after a failed write ffmpeg reads neither
   // pipe to the end yet waits for both, while our writers wait for it.
@@ -112,7 +106,7 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Start(const std::string& path,
                           {kPictureInput, kSoundInput}, error, code, true);
   if (!ffmpeg) {
     if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
-    return nullptr;
+    return Failure{error};
   }
   return std::unique_ptr<VideoEncoder>(
       new VideoEncoder(std::move(file), std::move(unlevelled), settings, std::move(ffmpeg)));
@@ -276,7 +270,7 @@ void VideoEncoder::WriteSound() {
   sound_.clear();
 }
 
-std::string VideoEncoder::Finish() {
+Result<> VideoEncoder::Finish() {
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return (frames_.empty() && !picture_busy_) || failed_; });
@@ -309,8 +303,7 @@ std::string VideoEncoder::Finish() {
     if (!error.empty()) file_->Fail(error);
   }
   unlevelled_.reset();
-  const Result<> committed = file_->Commit();
-  return committed ? "" : committed.error();
+  return file_->Commit();
 }
 
 }  // namespace host

@@ -43,10 +43,10 @@ struct VideoSettings {
 // second ahead of the picture: the sound ffmpeg waits for is always made.
 class VideoEncoder final : public machine::FrameSink, public machine::SampleSink {
  public:
-  // Starts ffmpeg; null with an error message if that is impossible (no
-  // ffmpeg on PATH, the file cannot be written).
-  static std::unique_ptr<VideoEncoder> Start(const std::string& path, const VideoSettings& settings,
-                                             std::string& error);
+  // Starts ffmpeg; fails if that is impossible (no ffmpeg on PATH, the file
+  // cannot be written).
+  static Result<std::unique_ptr<VideoEncoder>> Start(const std::string& path,
+                                                     const VideoSettings& settings);
   // Unless finished: ffmpeg stopped and the partial file removed.
   ~VideoEncoder() override;
 
@@ -67,9 +67,8 @@ class VideoEncoder final : public machine::FrameSink, public machine::SampleSink
   // Where the picture ends: after the last frame given, or held.
   machine::Nanos PictureEnd() const;
   // Ends the sound where the picture ends (cut, or made up with silence),
-  // waits for ffmpeg and puts the file in place; the failure, empty on
-  // success.
-  std::string Finish();
+  // waits for ffmpeg and puts the file in place.
+  Result<> Finish();
 
  private:
   VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<AtomicFile> unlevelled,
