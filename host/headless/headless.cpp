@@ -89,9 +89,10 @@ int RunHeadless(const Options& options) {
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {
-    pngs = PngSequence::Open(options.png_dir, options.overwrite,
-                             {options.shot_width, options.shot_height}, error);
-    if (!pngs) return Fail(error);
+    auto opened = PngSequence::Open(options.png_dir, options.overwrite,
+                                    {options.shot_width, options.shot_height});
+    if (!opened) return Fail(opened.error());
+    pngs = *std::move(opened);
     pc.AddFrameSink(pngs.get());
   }
   std::unique_ptr<WavWriter> wav;
@@ -157,7 +158,9 @@ int RunHeadless(const Options& options) {
   }
 
   std::vector<std::string> errors;
-  if (pngs) errors.push_back(pngs->Finish());
+  if (pngs) {
+    if (const Result<> finished = pngs->Finish(); !finished) errors.push_back(finished.error());
+  }
   // The WAV ends where the run does, with or without a video; the video's
   // last picture lasts its whole frame, and the sound goes on under it.
   if (card) card->RenderUntil(pc.clock().Now());

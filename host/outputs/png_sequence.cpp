@@ -29,14 +29,11 @@ std::string PngSequence::FirstFrameIn(const std::string& dir) {
   return first;
 }
 
-std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, bool overwrite,
-                                               ShotSize size, std::string& error) {
+Result<std::unique_ptr<PngSequence>> PngSequence::Open(const std::string& dir, bool overwrite,
+                                                       ShotSize size) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = dir + ": cannot create the directory: " + ec.message();
-    return nullptr;
-  }
+  if (ec) return Failure{dir + ": cannot create the directory: " + ec.message()};
   // The folder never mixes two runs' frames.
   std::vector<std::filesystem::path> earlier;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -44,16 +41,12 @@ std::unique_ptr<PngSequence> PngSequence::Open(const std::string& dir, bool over
   }
   for (const std::filesystem::path& frame : earlier) {
     if (!std::filesystem::remove(frame, ec) && ec) {
-      error = frame.string() + ": cannot remove the earlier frame: " + ec.message();
-      return nullptr;
+      return Failure{frame.string() + ": cannot remove the earlier frame: " + ec.message()};
     }
   }
   const std::string probe = dir + "/.bbsintro-probe";
   std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) {
-    error = dir + ": cannot write into the directory";
-    return nullptr;
-  }
+  if (!f) return Failure{dir + ": cannot write into the directory"};
   std::fclose(f);
   std::remove(probe.c_str());
   return std::unique_ptr<PngSequence>(new PngSequence(dir, size));
@@ -89,10 +82,11 @@ void PngSequence::OnFrame(const machine::Frame& frame) {
   changed_.notify_all();
 }
 
-std::string PngSequence::Finish() {
+Result<> PngSequence::Finish() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
-  return error_;
+  if (!error_.empty()) return Failure{error_};
+  return {};
 }
 
 void PngSequence::Work() {

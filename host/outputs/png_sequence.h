@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/display/shot_picture.h"
+#include "host/result.h"
 #include "machine/hardware/pc.h"
 
 namespace host {
@@ -21,8 +22,8 @@ class PngSequence final : public machine::FrameSink {
  public:
   // Creates the directory if needed and checks that it can be written; with
   // `overwrite`, removes the frames of an earlier run from it first.
-  static std::unique_ptr<PngSequence> Open(const std::string& dir, bool overwrite, ShotSize size,
-                                           std::string& error);
+  static Result<std::unique_ptr<PngSequence>> Open(const std::string& dir, bool overwrite,
+                                                   ShotSize size);
   // Whether a file name is one this writes: digits, at least six, and ".png".
   static bool IsFrameName(const std::string& name);
   // The first frame in `dir`, empty if none (or no such directory).
@@ -30,9 +31,8 @@ class PngSequence final : public machine::FrameSink {
   ~PngSequence() override;
 
   void OnFrame(const machine::Frame& frame) override;
-  // Waits for the queue to drain; the first frame's failure, empty if every
-  // frame was written.
-  std::string Finish();
+  // Waits for the queue to drain; fails with the first frame's failure.
+  Result<> Finish();
 
  private:
   PngSequence(std::string dir, ShotSize size);

@@ -15,6 +15,7 @@
 #include "host/frame_clock.h"
 #include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
+#include "host/result.h"
 #include "host/video_format.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"
