@@ -45,11 +45,11 @@ class SampleFanOut final : public machine::SampleSink {
 
 // A file output that names a directory would otherwise fail only when the
 // finished file is put in place, after the whole run.
-std::string DirectoryNamedAsFile(const Options& options) {
+Result<> CheckNoDirectoryNamedAsFile(const Options& options) {
   for (const std::string* path : {&options.wav_path, &options.video_path, &options.dro_path}) {
     std::error_code ec;
     if (!path->empty() && std::filesystem::is_directory(*path, ec)) {
-      return *path + ": Is a directory";
+      return Failure{*path + ": Is a directory"};
     }
   }
   return {};
@@ -79,13 +79,13 @@ int RunHeadless(const Options& options) {
   // report and clean up after; the signal would end the run mid-file.
   std::signal(SIGXFSZ, SIG_IGN);
   // Outputs that clash are a bad option, told before anything runs.
-  std::string error = ClashingOutputs(options);
-  if (!error.empty()) {
-    Fail(error);
+  if (const Result<> apart = CheckOutputsApart(options); !apart) {
+    Fail(apart.error());
     return 2;
   }
-  error = DirectoryNamedAsFile(options);
-  if (!error.empty()) return Fail(error);
+  if (const Result<> files = CheckNoDirectoryNamedAsFile(options); !files) {
+    return Fail(files.error());
+  }
 
   std::unique_ptr<PngSequence> pngs;
   if (!options.png_dir.empty()) {
@@ -199,7 +199,7 @@ int RunHeadless(const Options& options) {
                  options.max_seconds);
     return end.code;
   }
-  error = PrintLastScreen(end, pc.vga(), stdout);
+  const std::string error = PrintLastScreen(end, pc.vga(), stdout);
   return error.empty() ? end.code : Fail(error);
 }
 

@@ -38,7 +38,7 @@ std::string Named(const Output& output) {
 
 }  // namespace
 
-std::string ClashingOutputs(const Options& options) {
+Result<> CheckOutputsApart(const Options& options) {
   std::vector<Output> files;
   for (auto [option, path] :
        {std::pair{"--wav", &options.wav_path}, std::pair{"--video", &options.video_path},
@@ -48,7 +48,7 @@ std::string ClashingOutputs(const Options& options) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (SameFile(files[i].file, files[j].file)) {
-        return Named(files[i]) + " and " + Named(files[j]) + " are the same file";
+        return Failure{Named(files[i]) + " and " + Named(files[j]) + " are the same file"};
       }
     }
   }
@@ -56,17 +56,17 @@ std::string ClashingOutputs(const Options& options) {
   const Output frames{"--png", options.png_dir, FileOf(options.png_dir)};
   for (const Output& file : files) {
     if (SameFile(file.file, frames.file)) {
-      return Named(frames) + " and " + Named(file) + " name the same place";
+      return Failure{Named(frames) + " and " + Named(file) + " name the same place"};
     }
     if (SameFile(file.file.parent_path(), frames.file) &&
         PngSequence::IsFrameName(file.file.filename().string())) {
-      return Named(file) + " is a frame that " + Named(frames) + " writes";
+      return Failure{Named(file) + " is a frame that " + Named(frames) + " writes"};
     }
   }
   const std::string earlier = options.overwrite ? "" : PngSequence::FirstFrameIn(options.png_dir);
   if (!earlier.empty()) {
-    return Named(frames) + " already holds frames of a run (" + earlier +
-           "); --overwrite removes them first";
+    return Failure{Named(frames) + " already holds frames of a run (" + earlier +
+                   "); --overwrite removes them first"};
   }
   return {};
 }
