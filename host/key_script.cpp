@@ -32,13 +32,12 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string NotATime(std::string_view text) {
-  return "key script: '" + std::string(text) +
-         "' is not a time (seconds like 12.5s or a frame like f900)";
+Failure NotATime(std::string_view text) {
+  return {"key script: '" + std::string(text) +
+          "' is not a time (seconds like 12.5s or a frame like f900)"};
 }
 
-std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
-                                                    const FrameClock& frames) {
+Result<machine::Nanos> ParseTime(std::string_view text, const FrameClock& frames) {
   const std::string lower = Lower(text);
   const std::string_view t = lower;
   if (t.size() >= 2 && t[0] == 'f' && t[1] >= '0' && t[1] <= '9') {
@@ -47,8 +46,9 @@ std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
     auto [end, error] = std::from_chars(t.data() + 1, t.data() + t.size(), frame);
     if (end != t.data() + t.size()) return NotATime(text);
     if (error != std::errc() || frame > last) {
-      return "key script: '" + std::string(text) + "' is past the last frame a run can reach, f" +
-             std::to_string(last) + " (ten days)";
+      return Failure{"key script: '" + std::string(text) +
+                     "' is past the last frame a run can reach, f" + std::to_string(last) +
+                     " (ten days)"};
     }
     return frames.End(frame);
   }
@@ -60,8 +60,8 @@ std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
                                         std::chars_format::fixed);
     if (end != number.data() + number.size()) return NotATime(text);
     if (error != std::errc() || !std::isfinite(seconds) || seconds > kLongestSeconds) {
-      return "key script: '" + std::string(text) +
-             "' is past the longest time a run can reach, 864000s (ten days)";
+      return Failure{"key script: '" + std::string(text) +
+                     "' is past the longest time a run can reach, 864000s (ten days)"};
     }
     return static_cast<machine::Nanos>(std::llround(seconds * 1e9));
   }
@@ -70,8 +70,8 @@ std::variant<machine::Nanos, std::string> ParseTime(std::string_view text,
 
 }  // namespace
 
-std::variant<std::vector<machine::ScheduledKey>, std::string> ParseKeyScript(
-    std::string_view script, const FrameClock& frames) {
+Result<std::vector<machine::ScheduledKey>> ParseKeyScript(std::string_view script,
+                                                          const FrameClock& frames) {
   // As editors on some systems start a UTF-8 file.
   if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
   std::vector<machine::ScheduledKey> keys;
@@ -89,11 +89,11 @@ std::variant<std::vector<machine::ScheduledKey>, std::string> ParseKeyScript(
 
     const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) {
-      return "key script: '" + std::string(item) + "' is not TIME:KEY";
+      return Failure{"key script: '" + std::string(item) + "' is not TIME:KEY"};
     }
-    auto time = ParseTime(Trimmed(item.substr(0, colon)), frames);
-    if (auto* error = std::get_if<std::string>(&time)) return *error;
-    const machine::Nanos at = std::get<machine::Nanos>(time);
+    const Result<machine::Nanos> time = ParseTime(Trimmed(item.substr(0, colon)), frames);
+    if (!time) return Failure{time.error()};
+    const machine::Nanos at = *time;
     const std::string_view given = Trimmed(item.substr(colon + 1));
     const std::string name = Lower(given);
     if (name == "ctrl-break") {
@@ -101,36 +101,29 @@ std::variant<std::vector<machine::ScheduledKey>, std::string> ParseKeyScript(
     } else if (auto word = KeyWordByName(name)) {
       keys.push_back({at, false, *word});
     } else {
-      return "key script: unknown key '" + std::string(given) + "'";
+      return Failure{"key script: unknown key '" + std::string(given) + "'"};
     }
   }
-  if (keys.empty()) return std::string("key script: there is no TIME:KEY in it");
+  if (keys.empty()) return Failure{"key script: there is no TIME:KEY in it"};
   return keys;
 }
 
-bool ReadKeyScript(const std::string& value, std::string& script, std::string& error) {
-  if (!value.starts_with("@")) {
-    script = value;
-    return true;
-  }
+Result<std::string> ReadKeyScript(const std::string& value) {
+  if (!value.starts_with("@")) return value;
   const std::string path = value.substr(1);
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = path + ": cannot read the key script: " + std::strerror(errno);
-    return false;
-  }
-  script.assign(kLongestFile + 1, '\0');
+  if (!file) return Failure{path + ": cannot read the key script: " + std::strerror(errno)};
+  std::string script(kLongestFile + 1, '\0');
   errno = 0;
   script.resize(std::fread(script.data(), 1, script.size(), file));
   const bool failed = std::ferror(file);
   const int reason = errno;
   std::fclose(file);
-  if (failed) {
-    error = path + ": cannot read the key script: " + std::strerror(reason);
-  } else if (script.size() > kLongestFile) {
-    error = path + ": cannot read the key script: it is larger than 1 MiB";
+  if (failed) return Failure{path + ": cannot read the key script: " + std::strerror(reason)};
+  if (script.size() > kLongestFile) {
+    return Failure{path + ": cannot read the key script: it is larger than 1 MiB"};
   }
-  return error.empty();
+  return script;
 }
 
 }  // namespace host

@@ -77,8 +77,9 @@ std::string Shots(const Spec& spec, const std::string& value, ParsedOptions& par
 }
 
 std::string Keys(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
-  std::string error;
-  if (!ReadKeyScript(value, parsed.key_script, error)) return std::string(spec.name) + ": " + error;
+  Result<std::string> script = ReadKeyScript(value);
+  if (!script) return std::string(spec.name) + ": " + script.error();
+  parsed.key_script = *std::move(script);
   return {};
 }
 

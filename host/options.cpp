@@ -91,8 +91,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   // Frame times follow the run's clock, which may come after the script.
   if (is_given("--keys")) {
     auto keys = ParseKeyScript(parsed.key_script, options.frames);
-    if (auto* e = std::get_if<std::string>(&keys)) return "--keys: " + *e;
-    options.keys = std::get<0>(std::move(keys));
+    if (!keys) return "--keys: " + keys.error();
+    options.keys = *std::move(keys);
   }
   return options;
 }

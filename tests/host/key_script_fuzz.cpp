@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "host/key_names.h"
@@ -55,7 +54,7 @@ bool Same(const Keys& a, const Keys& b) {
 
 bool Parses(const std::string& script, const Keys& keys) {
   const auto parsed = host::ParseKeyScript(script);
-  return std::holds_alternative<Keys>(parsed) && Same(std::get<Keys>(parsed), keys);
+  return parsed && Same(*parsed, keys);
 }
 
 }  // namespace
@@ -63,11 +62,11 @@ bool Parses(const std::string& script, const Keys& keys) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string script(reinterpret_cast<const char*>(data), size);
   const auto parsed = host::ParseKeyScript(script);
-  const Keys* keys = std::get_if<Keys>(&parsed);
-  if (!keys) {
-    if (!std::get<std::string>(parsed).starts_with("key script: ")) std::abort();
+  if (!parsed) {
+    if (!parsed.error().starts_with("key script: ")) std::abort();
     return 0;
   }
+  const Keys* keys = &*parsed;
   if (keys->empty()) std::abort();
   for (const machine::ScheduledKey& key : *keys) {
     if (key.time < 0 || key.time > kLongest || (key.ctrl_break && key.word != 0)) std::abort();

@@ -11,8 +11,8 @@ using machine::ScheduledKey;
 TEST(KeyScript, ParsesTimesAndKeys) {
   auto parsed =
       host::ParseKeyScript("1s:space,12.5s:enter,f900:up,0.25s:ctrl-break,2s:f12,3s:q,4s:7");
-  auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
-  ASSERT_NE(keys, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const std::vector<ScheduledKey>* keys = &*parsed;
   ASSERT_EQ(keys->size(), 7u);
   const ScheduledKey expected[] = {
       {1'000'000'000, false, 0x3920},
@@ -37,7 +37,7 @@ TEST(KeyScript, EveryNamedKeyIsKnown) {
   for (int f = 1; f <= 12; ++f) names.push_back(std::string("f").append(std::to_string(f)));
   for (const auto& name : names) {
     auto parsed = host::ParseKeyScript("1s:" + name);
-    EXPECT_TRUE(std::holds_alternative<std::vector<ScheduledKey>>(parsed)) << name;
+    EXPECT_TRUE(parsed) << name;
   }
 }
 
@@ -64,8 +64,8 @@ TEST(KeyScript, RefusesMalformedItemsNamingThem) {
   };
   for (const auto& [script, named] : cases) {
     auto parsed = host::ParseKeyScript(script);
-    auto* error = std::get_if<std::string>(&parsed);
-    ASSERT_NE(error, nullptr) << script;
+    ASSERT_FALSE(parsed) << script;
+    const std::string* error = &parsed.error();
     EXPECT_NE(error->find(named), std::string::npos) << script << ": " << *error;
   }
 }
@@ -88,8 +88,8 @@ TEST(KeyScript, AcceptsTheLayoutPeopleWrite) {
   };
   for (const char* script : scripts) {
     auto parsed = host::ParseKeyScript(script);
-    auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
-    ASSERT_NE(keys, nullptr) << script << ": " << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed) << script << ": " << parsed.error();
+    const std::vector<ScheduledKey>* keys = &*parsed;
     ASSERT_EQ(keys->size(), expected.size()) << script;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ((*keys)[i].time, expected[i].time) << script << " #" << i;
@@ -106,30 +106,27 @@ TEST(KeyScript, SecondsAsPeopleWriteThem) {
   };
   for (const auto& [time, nanos] : cases) {
     auto parsed = host::ParseKeyScript(std::string(time) + ":space");
-    auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
-    ASSERT_NE(keys, nullptr) << time << ": " << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed) << time << ": " << parsed.error();
+    const std::vector<ScheduledKey>* keys = &*parsed;
     EXPECT_EQ(keys->front().time, nanos) << time;
   }
   for (const char* time : {".s", "..5s", ".5.s", "s"}) {
-    EXPECT_TRUE(
-        std::holds_alternative<std::string>(host::ParseKeyScript(std::string(time) + ":space")))
-        << time;
+    EXPECT_TRUE(!host::ParseKeyScript(std::string(time) + ":space")) << time;
   }
 }
 
 TEST(KeyScript, FramesCountOnTheRunsClock) {
   const host::FrameClock sixty(60);
   auto parsed = host::ParseKeyScript("f60:space,f600:space,1s:space", sixty);
-  auto* keys = std::get_if<std::vector<ScheduledKey>>(&parsed);
-  ASSERT_NE(keys, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const std::vector<ScheduledKey>* keys = &*parsed;
   EXPECT_EQ((*keys)[0].time, sixty.End(60));
   EXPECT_NEAR(static_cast<double>((*keys)[1].time), 10e9, 1e3);
   EXPECT_EQ((*keys)[2].time, 1'000'000'000);
   // Ten days at 60 a second is fewer frames than at 70.086.
   parsed = host::ParseKeyScript("f51840001:space", sixty);
-  ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-  EXPECT_NE(std::get<std::string>(parsed).find("f51840000"), std::string::npos)
-      << std::get<std::string>(parsed);
+  ASSERT_FALSE(parsed);
+  EXPECT_NE(parsed.error().find("f51840000"), std::string::npos) << parsed.error();
 }
 
 }  // namespace

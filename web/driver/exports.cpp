@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "host/key_script.h"
@@ -39,7 +38,7 @@ std::unique_ptr<web::FramePixels> prompt;
 std::string error;
 
 // The key script, or none for an empty one (as without --keys).
-std::variant<std::vector<machine::ScheduledKey>, std::string> KeysOf(const char* script) {
+host::Result<std::vector<machine::ScheduledKey>> KeysOf(const char* script) {
   if (!*script) return std::vector<machine::ScheduledKey>();
   return host::ParseKeyScript(script);
 }
@@ -158,14 +157,14 @@ EMSCRIPTEN_KEEPALIVE void bbs_ctrl_break() {
 // goes to the page. Returns 0, or an error message for a bad script.
 EMSCRIPTEN_KEEPALIVE const char* bbs_emulated_start(const char* script, double max_seconds) {
   auto parsed = KeysOf(script);
-  if (auto* message = std::get_if<std::string>(&parsed)) {
-    error = *message;
+  if (!parsed) {
+    error = parsed.error();
     return error.c_str();
   }
   live.reset();
   moment.reset();
   emulated = std::make_unique<web::EmulatedShow>(
-      std::move(std::get<0>(parsed)), FromMs(max_seconds * 1e3),
+      *std::move(parsed), FromMs(max_seconds * 1e3),
       [](const web::FramePicture& picture) { bbs_take_frame(&picture); });
   Ended(emulated->Run(), emulated->pc());
   return nullptr;
@@ -184,15 +183,14 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* bbs_emulated_samples() {
 // the page moves its clock. Returns 0, or an error message for a bad script.
 EMSCRIPTEN_KEEPALIVE const char* bbs_moment_start(const char* script, double ms) {
   auto parsed = KeysOf(script);
-  if (auto* message = std::get_if<std::string>(&parsed)) {
-    error = *message;
+  if (!parsed) {
+    error = parsed.error();
     return error.c_str();
   }
   live.reset();
   emulated.reset();
   pressed.Clear();
-  moment =
-      std::make_unique<web::MomentShow>(std::move(std::get<0>(parsed)), FromMs(ms), bbs_suspend);
+  moment = std::make_unique<web::MomentShow>(*std::move(parsed), FromMs(ms), bbs_suspend);
   Ended(moment->Run(), moment->pc());
   return nullptr;
 }
