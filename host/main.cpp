@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "host/content_pack.h"
@@ -32,11 +31,11 @@ int main(int argc, char** argv) {
   // would end it at once, with outputs unfinished.
   std::signal(SIGPIPE, SIG_IGN);
   auto parsed = host::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (auto* error = std::get_if<std::string>(&parsed)) {
-    std::fprintf(stderr, "bbsintro: %s\n", host::PrintableText(*error).c_str());
+  if (!parsed) {
+    std::fprintf(stderr, "bbsintro: %s\n", host::PrintableText(parsed.error()).c_str());
     return 2;
   }
-  const host::Options& options = std::get<host::Options>(parsed);
+  const host::Options& options = *parsed;
   if (options.help) return Print(host::Usage());
   if (options.version) return Print("bbsintro " BBSINTRO_VERSION "\n");
   if (!options.check_content.empty()) return host::CheckContent(options.check_content);

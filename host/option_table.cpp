@@ -36,33 +36,34 @@ std::string Quoted(const Spec& spec, const std::string& value) {
 }
 
 template <bool Options::*field>
-std::string Switch(const Spec&, const std::string&, ParsedOptions& parsed) {
+Result<> Switch(const Spec&, const std::string&, ParsedOptions& parsed) {
   parsed.options.*field = true;
   return {};
 }
 
 template <std::string Options::*field>
-std::string Text(const Spec&, const std::string& value, ParsedOptions& parsed) {
+Result<> Text(const Spec&, const std::string& value, ParsedOptions& parsed) {
   parsed.options.*field = value;
   return {};
 }
 
 template <int Options::*field>
-std::string Whole(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Whole(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   int& number = parsed.options.*field;
   if (ParseInt(value, number) && number >= spec.min && number <= spec.max) return {};
-  return Quoted(spec, value) + " is not a whole number from " + std::to_string(spec.min) + " to " +
-         std::to_string(spec.max);
+  return Failure{Quoted(spec, value) + " is not a whole number from " + std::to_string(spec.min) +
+                 " to " + std::to_string(spec.max)};
 }
 
-std::string Pace(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Pace(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   const std::string v = Lower(value);
-  if (v != "exact" && v != "display") return Quoted(spec, value) + " is neither exact nor display";
+  if (v != "exact" && v != "display")
+    return Failure{Quoted(spec, value) + " is neither exact nor display"};
   parsed.options.pace_display = v == "display";
   return {};
 }
 
-std::string Shots(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Shots(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   Options& o = parsed.options;
   const std::string v = Lower(value);
   if (v == "native") {
@@ -70,22 +71,22 @@ std::string Shots(const Spec& spec, const std::string& value, ParsedOptions& par
   } else if (v == "4:3") {
     o.shot_width = 1280, o.shot_height = 960;
   } else if (!Parse43Size(v, o.shot_width, o.shot_height)) {
-    return Quoted(spec, value) +
-           " is neither native, 4:3 nor a 4:3 size WxH from 160x120 to 3840x2880";
+    return Failure{Quoted(spec, value) +
+                   " is neither native, 4:3 nor a 4:3 size WxH from 160x120 to 3840x2880"};
   }
   return {};
 }
 
-std::string Keys(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Keys(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   Result<std::string> script = ReadKeyScript(value);
-  if (!script) return std::string(spec.name) + ": " + script.error();
+  if (!script) return Failure{std::string(spec.name) + ": " + script.error()};
   parsed.key_script = *std::move(script);
   return {};
 }
 
-std::string Video(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Video(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   auto format = VideoFormatOf(value);
-  if (!format) return Quoted(spec, value) + " does not end in .mp4, .mkv or .webm";
+  if (!format) return Failure{Quoted(spec, value) + " does not end in .mp4, .mkv or .webm"};
   parsed.options.video_path = value;
   parsed.options.video_format = *format;
   return {};
@@ -93,7 +94,7 @@ std::string Video(const Spec& spec, const std::string& value, ParsedOptions& par
 
 // WxH, both even for the encoders' 4:2:0 colour; any shape, the picture
 // keeping its 4:3 between bars.
-std::string VideoSize(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoSize(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   int& width = parsed.options.video_width;
   int& height = parsed.options.video_height;
   const std::size_t x = value.find_first_of("xX");
@@ -102,37 +103,38 @@ std::string VideoSize(const Spec& spec, const std::string& value, ParsedOptions&
       height % 2 == 0 && width >= 160 && width <= 3840 && height >= 120 && height <= 2880) {
     return {};
   }
-  return Quoted(spec, value) +
-         " is not a size WxH with even sides from 160x120 to 3840x2880 (1920x1080, 1440x1080)";
+  return Failure{
+      Quoted(spec, value) +
+      " is not a size WxH with even sides from 160x120 to 3840x2880 (1920x1080, 1440x1080)"};
 }
 
-std::string VideoQuality(const Spec&, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoQuality(const Spec&, const std::string& value, ParsedOptions& parsed) {
   parsed.video_quality = value;
   return {};
 }
 
-std::string VideoRate(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoRate(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   int hertz = 0;
   if (Lower(value) == "vga") {
     parsed.options.frames = FrameClock();
   } else if (ParseInt(value, hertz) && hertz >= spec.min && hertz <= spec.max) {
     parsed.options.frames = FrameClock(hertz);
   } else {
-    return Quoted(spec, value) + " is neither vga nor a whole number of hertz from " +
-           std::to_string(spec.min) + " to " + std::to_string(spec.max);
+    return Failure{Quoted(spec, value) + " is neither vga nor a whole number of hertz from " +
+                   std::to_string(spec.min) + " to " + std::to_string(spec.max)};
   }
   return {};
 }
 
-std::string VideoSound(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoSound(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   const std::string v = Lower(value);
   if (v != "levelled" && v != "exact")
-    return Quoted(spec, value) + " is neither levelled nor exact";
+    return Failure{Quoted(spec, value) + " is neither levelled nor exact"};
   parsed.options.video_levelled = v == "levelled";
   return {};
 }
 
-std::string MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
   double& seconds = parsed.options.max_seconds;
   auto [end, error] =
       std::from_chars(value.data(), value.data() + value.size(), seconds, std::chars_format::fixed);
@@ -140,8 +142,8 @@ std::string MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions
       seconds > 0 && seconds <= spec.max) {
     return {};
   }
-  return Quoted(spec, value) + " is not a number of seconds above 0 and at most " +
-         std::to_string(spec.max) + " (ten days)";
+  return Failure{Quoted(spec, value) + " is not a number of seconds above 0 and at most " +
+                 std::to_string(spec.max) + " (ten days)"};
 }
 
 using M = OptionMode;

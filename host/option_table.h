@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/options.h"
+#include "host/result.h"
 
 namespace host {
 
@@ -32,8 +33,8 @@ struct OptionSpec {
   const char* needs;  // another option it goes only with, or nullptr
   int min, max;       // the range of a whole-number value
   const char* help;   // for --help, wrapped there
-  // Takes the value (empty for a switch); an error naming what is wrong.
-  std::string (*set)(const OptionSpec& spec, const std::string& value, ParsedOptions& parsed);
+  // Takes the value (empty for a switch); fails naming what is wrong.
+  Result<> (*set)(const OptionSpec& spec, const std::string& value, ParsedOptions& parsed);
 };
 
 // Every option, in the order --help lists them.

@@ -22,41 +22,40 @@ struct Given {
 
 }  // namespace
 
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
+Result<Options> ParseOptions(const std::vector<std::string>& args) {
   std::vector<Given> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
     const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
     const OptionSpec* spec = FindOption(name);
-    if (!spec) return "unknown option '" + arg + "' (try --help)";
+    if (!spec) return Failure{"unknown option '" + arg + "' (try --help)"};
     for (const Given& g : given) {
-      if (g.spec == spec) return name + " is given twice; give it once";
+      if (g.spec == spec) return Failure{name + " is given twice; give it once"};
     }
     std::string value;
     if (!spec->value) {
-      if (equals != std::string::npos) return name + " takes no value, in '" + arg + "'";
+      if (equals != std::string::npos) return Failure{name + " takes no value, in '" + arg + "'"};
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else {
-      if (i + 1 >= args.size()) return name + " needs " + spec->what;
+      if (i + 1 >= args.size()) return Failure{name + " needs " + spec->what};
       value = args[++i];
     }
     if (spec->value) {
       // A value forgotten, and the next option taken for it.
       if (value.starts_with("--")) {
-        return name + " needs " + spec->what + ", not the option '" + value +
-               "' (a file name starting with -- can be given as ./" + value + ")";
+        return Failure{name + " needs " + spec->what + ", not the option '" + value +
+                       "' (a file name starting with -- can be given as ./" + value + ")"};
       }
-      if (value.empty()) return name + " needs " + spec->what;
+      if (value.empty()) return Failure{name + " needs " + spec->what};
     }
     given.push_back({spec, std::move(value)});
   }
 
   ParsedOptions parsed;
   for (const Given& g : given) {
-    std::string error = g.spec->set(*g.spec, g.value, parsed);
-    if (!error.empty()) return error;
+    if (Result<> set = g.spec->set(*g.spec, g.value, parsed); !set) return Failure{set.error()};
   }
   Options& options = parsed.options;
   const auto is_given = [&](std::string_view name) {
@@ -68,30 +67,30 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   for (const Given& g : given) {
     const OptionSpec& spec = *g.spec;
     if (spec.needs && !is_given(spec.needs)) {
-      return std::string(spec.name) + " needs " + spec.needs;
+      return Failure{std::string(spec.name) + " needs " + spec.needs};
     }
     if (spec.mode == OptionMode::kHeadless && !options.headless) {
-      return std::string(spec.name) + " needs --headless";
+      return Failure{std::string(spec.name) + " needs --headless"};
     }
     if (spec.mode == OptionMode::kWindow && options.headless) {
-      return std::string(spec.name) + " is for the window, not --headless";
+      return Failure{std::string(spec.name) + " is for the window, not --headless"};
     }
   }
   if (options.loop && options.exit_at_end)
-    return "--loop never ends, so --exit-at-end cannot go with it";
+    return Failure{"--loop never ends, so --exit-at-end cannot go with it"};
   const int max_quality = MaxVideoQuality(options.video_format);
   options.video_quality = DefaultVideoQuality(options.video_format);
   const std::string& quality = parsed.video_quality;
   if (!quality.empty() && (!ParseInt(quality, options.video_quality) || options.video_quality < 0 ||
                            options.video_quality > max_quality)) {
-    return "--video-quality: '" + quality + "' is not a whole number from 0 to " +
-           std::to_string(max_quality) + " for " +
-           (options.video_format == VideoFormat::kWebm ? "VP9" : "H.264");
+    return Failure{"--video-quality: '" + quality + "' is not a whole number from 0 to " +
+                   std::to_string(max_quality) + " for " +
+                   (options.video_format == VideoFormat::kWebm ? "VP9" : "H.264")};
   }
   // Frame times follow the run's clock, which may come after the script.
   if (is_given("--keys")) {
     auto keys = ParseKeyScript(parsed.key_script, options.frames);
-    if (!keys) return "--keys: " + keys.error();
+    if (!keys) return Failure{"--keys: " + keys.error()};
     options.keys = *std::move(keys);
   }
   return options;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "host/frame_clock.h"
+#include "host/result.h"
 #include "host/video_format.h"
 #include "machine/hardware/pc.h"
 
@@ -47,8 +47,8 @@ struct Options {
   int volume = 100;  // 0..100
 };
 
-// Parses the command line, by the options' table; an error is one line
-// naming what is wrong.
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
+// Parses the command line, by the options' table; fails with one line naming
+// what is wrong.
+Result<Options> ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace host

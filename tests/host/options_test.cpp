@@ -4,15 +4,15 @@
 
 namespace {
 
-std::variant<host::Options, std::string> Parse(std::vector<std::string> args) {
+host::Result<host::Options> Parse(std::vector<std::string> args) {
   return host::ParseOptions(args);
 }
 
 TEST(Options, HeadlessOptions) {
   auto parsed = Parse({"--headless", "--keys", "1s:space", "--png", "out", "--wav", "out.wav",
                        "--max-seconds", "90"});
-  auto* options = std::get_if<host::Options>(&parsed);
-  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const host::Options* options = &*parsed;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->keys.size(), 1u);
   EXPECT_EQ(options->png_dir, "out");
@@ -20,8 +20,8 @@ TEST(Options, HeadlessOptions) {
   EXPECT_EQ(options->max_seconds, 90);
 
   parsed = Parse({"--headless", "--video", "show.mp4", "--dro", "show.dro"});
-  options = std::get_if<host::Options>(&parsed);
-  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  options = &*parsed;
   EXPECT_EQ(options->video_path, "show.mp4");
   EXPECT_EQ(options->dro_path, "show.dro");
 }
@@ -72,8 +72,8 @@ TEST(Options, VideoOptions) {
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     auto parsed = Parse(args);
-    auto* options = std::get_if<host::Options>(&parsed);
-    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const host::Options* options = &*parsed;
     EXPECT_EQ(options->video_format, c.format) << args[2];
     EXPECT_EQ(options->video_width, c.width) << args[2];
     EXPECT_EQ(options->video_height, c.height) << args[2];
@@ -84,18 +84,18 @@ TEST(Options, VideoOptions) {
 
 TEST(Options, WindowOptions) {
   auto parsed = Parse({"--scale", "4", "--pace", "display", "--frame-stats"});
-  auto* options = std::get_if<host::Options>(&parsed);
-  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const host::Options* options = &*parsed;
   EXPECT_EQ(options->scale, 4);
   EXPECT_TRUE(options->pace_display);
   EXPECT_TRUE(options->frame_stats);
   parsed = Parse({"--pace", "exact"});
-  ASSERT_TRUE(std::holds_alternative<host::Options>(parsed));
-  EXPECT_FALSE(std::get<host::Options>(parsed).pace_display);
+  ASSERT_TRUE(parsed);
+  EXPECT_FALSE(parsed->pace_display);
   // A key script plays a screen left to itself.
   parsed = Parse({"--loop", "--keys", "1s:space,3s:space"});
-  options = std::get_if<host::Options>(&parsed);
-  ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+  ASSERT_TRUE(parsed) << parsed.error();
+  options = &*parsed;
   EXPECT_EQ(options->keys.size(), 2u);
 }
 
@@ -115,8 +115,8 @@ TEST(Options, TheEndTheVolumeAndTheShots) {
   };
   for (const Case& c : cases) {
     auto parsed = Parse(c.args);
-    auto* options = std::get_if<host::Options>(&parsed);
-    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const host::Options* options = &*parsed;
     EXPECT_EQ(options->exit_at_end, c.exit_at_end);
     EXPECT_EQ(options->loop, c.loop);
     EXPECT_EQ(options->volume, c.volume);
@@ -146,8 +146,8 @@ TEST(Options, EqualsFormsAndWordsInAnyCase) {
   };
   for (const Case& c : cases) {
     auto parsed = Parse(c.args);
-    auto* options = std::get_if<host::Options>(&parsed);
-    ASSERT_NE(options, nullptr) << std::get<std::string>(parsed);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const host::Options* options = &*parsed;
     EXPECT_EQ(options->scale, c.scale) << c.args[0];
     EXPECT_EQ(options->frames.hertz(), c.hertz) << c.args[0];
     EXPECT_EQ(options->pace_display, c.pace_display) << c.args[0];
@@ -157,8 +157,8 @@ TEST(Options, EqualsFormsAndWordsInAnyCase) {
 
 TEST(Options, NothingGivenPlaysInTheWindow) {
   auto parsed = Parse({});
-  ASSERT_TRUE(std::holds_alternative<host::Options>(parsed));
-  EXPECT_FALSE(std::get<host::Options>(parsed).headless);
+  ASSERT_TRUE(parsed);
+  EXPECT_FALSE(parsed->headless);
 }
 
 TEST(Options, BadValuesAreRefusedNamingTheOption) {
@@ -235,8 +235,8 @@ TEST(Options, BadValuesAreRefusedNamingTheOption) {
   };
   for (const auto& [args, named] : cases) {
     auto parsed = Parse(args);
-    auto* error = std::get_if<std::string>(&parsed);
-    ASSERT_NE(error, nullptr) << args[0];
+    ASSERT_FALSE(parsed) << args[0];
+    const std::string* error = &parsed.error();
     EXPECT_NE(error->find(named), std::string::npos) << *error;
   }
 }
