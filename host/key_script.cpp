@@ -92,7 +92,7 @@ Result<std::vector<machine::ScheduledKey>> ParseKeyScript(std::string_view scrip
       return Failure{"key script: '" + std::string(item) + "' is not TIME:KEY"};
     }
     const Result<machine::Nanos> time = ParseTime(Trimmed(item.substr(0, colon)), frames);
-    if (!time) return Failure{time.error()};
+    if (!time) return time.failure();
     const machine::Nanos at = *time;
     const std::string_view given = Trimmed(item.substr(colon + 1));
     const std::string name = Lower(given);

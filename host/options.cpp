@@ -55,7 +55,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
 
   ParsedOptions parsed;
   for (const Given& g : given) {
-    if (Result<> set = g.spec->set(*g.spec, g.value, parsed); !set) return Failure{set.error()};
+    if (Result<> set = g.spec->set(*g.spec, g.value, parsed); !set) return set.failure();
   }
   Options& options = parsed.options;
   const auto is_given = [&](std::string_view name) {

@@ -7,9 +7,11 @@
 
 namespace host {
 
-// Why a call failed: one line for the user that names what is wrong.
+// Why a call failed: one line for the user that names what is wrong, and
+// the system's errno where it said why, for a caller that tells some apart.
 struct Failure {
   std::string message;
+  int system_error = 0;
 };
 
 // The value of a call that has none to give.
@@ -32,8 +34,9 @@ class [[nodiscard]] Result {
   T&& operator*() && { return std::get<0>(std::move(state_)); }
   T* operator->() { return &std::get<0>(state_); }
   const T* operator->() const { return &std::get<0>(state_); }
-  // The failure's message; only for a Result that failed.
-  const std::string& error() const { return std::get<1>(state_).message; }
+  // Only for a Result that failed.
+  const Failure& failure() const { return std::get<1>(state_); }
+  const std::string& error() const { return failure().message; }
 
  private:
   std::variant<T, Failure> state_;

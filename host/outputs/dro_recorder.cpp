@@ -87,7 +87,7 @@ Result<> DroRecorder::Save(const std::string& path, machine::Nanos length) const
   const Result<std::vector<std::uint8_t>> bytes = EncodeDro(writes_, length);
   if (!bytes) return Failure{path + ": " + bytes.error()};
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) return Failure{file.error()};
+  if (!file) return file.failure();
   (*file)->Write(*bytes);
   return (*file)->Commit();
 }

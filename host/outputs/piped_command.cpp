@@ -34,10 +34,9 @@ bool MakePipe(int fds[2]) {
 
 }  // namespace
 
-std::unique_ptr<PipedCommand> PipedCommand::Start(const std::vector<std::string>& argv,
-                                                  const std::vector<int>& inputs,
-                                                  std::string& error, int& errno_out,
-                                                  bool stop_at_first_error) {
+Result<std::unique_ptr<PipedCommand>> PipedCommand::Start(const std::vector<std::string>& argv,
+                                                          const std::vector<int>& inputs,
+                                                          bool stop_at_first_error) {
   std::unique_ptr<PipedCommand> command(new PipedCommand);
   command->stop_at_first_error_ = stop_at_first_error;
   std::vector<int> child_ends;
@@ -46,9 +45,7 @@ std::unique_ptr<PipedCommand> PipedCommand::Start(const std::vector<std::string>
     for (int fd : child_ends) close(fd);
     if (errors[0] >= 0) close(errors[0]);
     if (errors[1] >= 0) close(errors[1]);
-    error = what + ": " + std::strerror(code);
-    errno_out = code;
-    return nullptr;
+    return Failure{what + ": " + std::strerror(code), code};
   };
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     int fds[2];

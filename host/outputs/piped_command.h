@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/result.h"
+
 namespace host {
 
 // A command run as a child process that reads from pipes we write, on file
@@ -17,14 +19,14 @@ namespace host {
 class PipedCommand {
  public:
   // Starts the command (argv[0] searched on PATH) with one pipe into each of
-  // the child's descriptors in `inputs`. Null with an error message if it
-  // cannot be started; errno_out tells why. With stop_at_first_error the
+  // the child's descriptors in `inputs`; fails, with the system's errno, if
+  // it cannot be started. With stop_at_first_error the
   // child is killed as soon as it says anything on standard error: for a
   // command that says only errors and may then wait for input we will not
   // give it.
-  static std::unique_ptr<PipedCommand> Start(const std::vector<std::string>& argv,
-                                             const std::vector<int>& inputs, std::string& error,
-                                             int& errno_out, bool stop_at_first_error = false);
+  static Result<std::unique_ptr<PipedCommand>> Start(const std::vector<std::string>& argv,
+                                                     const std::vector<int>& inputs,
+                                                     bool stop_at_first_error = false);
   ~PipedCommand();  // kills the child if it still runs
   PipedCommand(const PipedCommand&) = delete;
   PipedCommand& operator=(const PipedCommand&) = delete;

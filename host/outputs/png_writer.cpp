@@ -91,7 +91,7 @@ std::span<const std::uint8_t> PngEncoder::Encode(const RgbImage& image) {
 
 Result<> WritePngFile(const std::string& path, std::span<const std::uint8_t> png) {
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) return Failure{file.error()};
+  if (!file) return file.failure();
   if (png.empty()) (*file)->Fail("out of memory for the PNG");
   (*file)->Write(png);
   return (*file)->Commit();

@@ -11,27 +11,22 @@
 namespace host {
 namespace {
 
-// Runs ffmpeg to its end; what it said, or an error.
-bool Ffmpeg(const std::vector<std::string>& options, const RunningCommand& running,
-            std::string& said, std::string& error) {
+// Runs ffmpeg to its end; what it said.
+Result<std::string> Ffmpeg(const std::vector<std::string>& options, const RunningCommand& running) {
   std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-nostdin", "-nostats"};
   argv.insert(argv.end(), options.begin(), options.end());
-  int code = 0;
-  auto ffmpeg = PipedCommand::Start(argv, {}, error, code);
-  if (!ffmpeg) return false;
-  if (!running(ffmpeg.get())) {
-    error = "stopped";
-    return false;
-  }
-  const int status = ffmpeg->Wait();
+  auto ffmpeg = PipedCommand::Start(argv, {});
+  if (!ffmpeg) return ffmpeg.failure();
+  if (!running(ffmpeg->get())) return Failure{"stopped"};
+  const int status = (*ffmpeg)->Wait();
   running(nullptr);
-  said = ffmpeg->Errors();
-  if (status == 0) return true;
+  std::string said = (*ffmpeg)->Errors();
+  if (status == 0) return said;
   const std::size_t last = said.find_last_of('\n', said.size() > 1 ? said.size() - 2 : 0);
-  error = "levelling the video's sound, ffmpeg failed: " +
-          (last == std::string::npos ? said : said.substr(last + 1));
+  std::string error = "levelling the video's sound, ffmpeg failed: " +
+                      (last == std::string::npos ? said : said.substr(last + 1));
   while (!error.empty() && error.back() == '\n') error.pop_back();
-  return false;
+  return Failure{error};
 }
 
 // The number after `label` in what ffmpeg said, after `after`.
@@ -66,10 +61,9 @@ Loudness ParseLoudness(const std::string& said) {
           NumberAfter(said, "True peak:", "Peak:")};
 }
 
-std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
-                            const RunningCommand& running) {
+Result<> LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
+                         const RunningCommand& running) {
   const std::string input = "file:" + from;
-  std::string said, error;
   // The first of loudnorm's two passes: what the sound is.
   const double loudness_target = kLevelledLoudness;
   double peak_target = kHighestTruePeak - 1.0;
@@ -79,11 +73,12 @@ std::string LevelVideoSound(const std::string& from, const std::string& to, Vide
     return "lowpass=f=15000,lowpass=f=15000,loudnorm=I=" + Fixed(loudness_target) +
            ":TP=" + Fixed(peak_target) + ":LRA=11";
   };
-  if (!Ffmpeg({"-loglevel", "info", "-i", input, "-map", "0:a", "-af",
-               norm() + ":print_format=json", "-f", "null", "-"},
-              running, said, error)) {
-    return error;
-  }
+  const Result<std::string> measuring =
+      Ffmpeg({"-loglevel", "info", "-i", input, "-map", "0:a", "-af", norm() + ":print_format=json",
+              "-f", "null", "-"},
+             running);
+  if (!measuring) return measuring.failure();
+  const std::string& said = *measuring;
   const double measured[] = {
       NumberAfter(said, "{", "\"input_i\""), NumberAfter(said, "{", "\"input_tp\""),
       NumberAfter(said, "{", "\"input_lra\""), NumberAfter(said, "{", "\"input_thresh\""),
@@ -116,20 +111,25 @@ std::string LevelVideoSound(const std::string& from, const std::string& to, Vide
     encode.insert(encode.end(), codec.begin(), codec.end());
     encode.insert(encode.end(), container.begin(), container.end());
     encode.push_back("file:" + to);
-    if (!Ffmpeg(encode, running, said, error)) return error;
+    if (const Result<std::string> encoded = Ffmpeg(encode, running); !encoded) {
+      return encoded.failure();
+    }
     if (silent) return {};
     // What a viewer gets, after the encoder.
-    if (!Ffmpeg({"-loglevel", "info", "-i", "file:" + to, "-map", "0:a", "-af", "ebur128=peak=true",
-                 "-f", "null", "-"},
-                running, said, error)) {
-      return error;
+    const Result<std::string> checked =
+        Ffmpeg({"-loglevel", "info", "-i", "file:" + to, "-map", "0:a", "-af", "ebur128=peak=true",
+                "-f", "null", "-"},
+               running);
+    if (!checked) return checked.failure();
+    const Loudness got = ParseLoudness(*checked);
+    if (!std::isfinite(got.true_peak)) {
+      return Failure{"levelling the video's sound: ffmpeg gave no peak"};
     }
-    const Loudness got = ParseLoudness(said);
-    if (!std::isfinite(got.true_peak)) return "levelling the video's sound: ffmpeg gave no peak";
     if (got.true_peak <= kHighestTruePeak) return {};
     peak_target -= got.true_peak - kHighestTruePeak + 0.2;
   }
-  return "levelling the video's sound: its peaks stay above " + Fixed(kHighestTruePeak) + " dBTP";
+  return Failure{"levelling the video's sound: its peaks stay above " + Fixed(kHighestTruePeak) +
+                 " dBTP"};
 }
 
 }  // namespace host

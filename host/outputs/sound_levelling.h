@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/result.h"
 #include "host/video_format.h"
 
 namespace host {
@@ -24,10 +25,9 @@ class PipedCommand;
 using RunningCommand = std::function<bool(PipedCommand*)>;
 
 // Writes `to` from `from`, a NUT file of the finished video with its sound as
-// PCM: the pictures copied, the sound levelled and encoded. Empty on
-// success, else what failed.
-std::string LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
-                            const RunningCommand& running);
+// PCM: the pictures copied, the sound levelled and encoded.
+Result<> LevelVideoSound(const std::string& from, const std::string& to, VideoFormat format,
+                         const RunningCommand& running);
 
 // Loudness as ffmpeg's ebur128 filter sums it up at the end of what it
 // said; NaN for what it does not say.

@@ -88,28 +88,26 @@ std::string LastLine(std::string text) {
 Result<std::unique_ptr<VideoEncoder>> VideoEncoder::Start(const std::string& path,
                                                           const VideoSettings& settings) {
   Result<std::unique_ptr<AtomicFile>> created = AtomicFile::Create(path);
-  if (!created) return Failure{created.error()};
+  if (!created) return created.failure();
   std::unique_ptr<AtomicFile> file = *std::move(created), unlevelled;
   if (settings.levelled) {
     created = AtomicFile::Create(path);
-    if (!created) return Failure{created.error()};
+    if (!created) return created.failure();
     unlevelled = *std::move(created);
   }
   // Writes to an ffmpeg that has gone must fail, not end this process.
   std::signal(SIGPIPE, SIG_IGN);
-  std::string error;
-  int code = 0;
   // Stopped at its first error: after a failed write ffmpeg reads neither
   // pipe to the end yet waits for both, while our writers wait for it.
   auto ffmpeg =
       PipedCommand::Start(FfmpegCommand((unlevelled ? unlevelled : file)->temporary(), settings),
-                          {kPictureInput, kSoundInput}, error, code, true);
-  if (!ffmpeg) {
-    if (code == ENOENT) error = "--video needs the ffmpeg command, and there is none on PATH";
-    return Failure{error};
+                          {kPictureInput, kSoundInput}, true);
+  if (!ffmpeg && ffmpeg.failure().system_error == ENOENT) {
+    return Failure{"--video needs the ffmpeg command, and there is none on PATH"};
   }
+  if (!ffmpeg) return ffmpeg.failure();
   return std::unique_ptr<VideoEncoder>(
-      new VideoEncoder(std::move(file), std::move(unlevelled), settings, std::move(ffmpeg)));
+      new VideoEncoder(std::move(file), std::move(unlevelled), settings, *std::move(ffmpeg)));
 }
 
 VideoEncoder::VideoEncoder(std::unique_ptr<AtomicFile> file, std::unique_ptr<AtomicFile> unlevelled,
@@ -297,10 +295,10 @@ Result<> VideoEncoder::Finish() {
                 (status > 0 ? " with exit code " + std::to_string(status) : std::string()) +
                 (said.empty() ? "" : ": " + said));
   } else if (unlevelled_) {
-    const std::string error =
+    const Result<> levelled =
         LevelVideoSound(unlevelled_->temporary(), file_->temporary(), settings_.format,
                         [this](PipedCommand* command) { return Running(command); });
-    if (!error.empty()) file_->Fail(error);
+    if (!levelled) file_->Fail(levelled.error());
   }
   unlevelled_.reset();
   return file_->Commit();

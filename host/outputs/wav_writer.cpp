@@ -37,7 +37,7 @@ std::vector<std::uint8_t> Header(int sample_rate, std::uint32_t data_bytes) {
 
 Result<std::unique_ptr<WavWriter>> WavWriter::Open(const std::string& path, int sample_rate) {
   Result<std::unique_ptr<AtomicFile>> file = AtomicFile::Create(path);
-  if (!file) return Failure{file.error()};
+  if (!file) return file.failure();
   (*file)->Write(Header(sample_rate, 0));
   return std::unique_ptr<WavWriter>(new WavWriter(*std::move(file), sample_rate));
 }

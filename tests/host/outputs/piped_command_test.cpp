@@ -11,11 +11,10 @@
 namespace {
 
 TEST(PipedCommand, FeedsTheChildsDescriptorsAndTellsItsExitCodeAndErrors) {
-  std::string error;
-  int code = 0;
-  auto command = host::PipedCommand::Start(
-      {"sh", "-c", "a=$(cat <&3); b=$(cat <&4); echo \"$a$b\" >&2; exit 7"}, {3, 4}, error, code);
-  ASSERT_TRUE(command) << error;
+  auto started = host::PipedCommand::Start(
+      {"sh", "-c", "a=$(cat <&3); b=$(cat <&4); echo \"$a$b\" >&2; exit 7"}, {3, 4});
+  ASSERT_TRUE(started) << started.error();
+  const auto& command = *started;
   EXPECT_TRUE(command->Write(0, "one", 3));
   EXPECT_TRUE(command->Write(1, "two", 3));
   command->CloseInput(0);
@@ -25,10 +24,9 @@ TEST(PipedCommand, FeedsTheChildsDescriptorsAndTellsItsExitCodeAndErrors) {
 
 TEST(PipedCommand, WritingToAChildThatStoppedReadingFails) {
   std::signal(SIGPIPE, SIG_IGN);
-  std::string error;
-  int code = 0;
-  auto command = host::PipedCommand::Start({"sh", "-c", "exit 0"}, {3}, error, code);
-  ASSERT_TRUE(command) << error;
+  auto started = host::PipedCommand::Start({"sh", "-c", "exit 0"}, {3});
+  ASSERT_TRUE(started) << started.error();
+  const auto& command = *started;
   // More than the largest pipe holds.
   std::vector<char> lots(16 << 20);
   EXPECT_FALSE(command->Write(0, lots.data(), lots.size()));
@@ -36,18 +34,16 @@ TEST(PipedCommand, WritingToAChildThatStoppedReadingFails) {
 }
 
 TEST(PipedCommand, AMissingCommandIsToldBeforeAnythingRuns) {
-  std::string error;
-  int code = 0;
-  EXPECT_FALSE(host::PipedCommand::Start({"no-such-command-anywhere"}, {3}, error, code));
-  EXPECT_EQ(code, ENOENT);
-  EXPECT_NE(error.find("no-such-command-anywhere"), std::string::npos);
+  const auto started = host::PipedCommand::Start({"no-such-command-anywhere"}, {3});
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.failure().system_error, ENOENT);
+  EXPECT_NE(started.error().find("no-such-command-anywhere"), std::string::npos);
 }
 
 TEST(PipedCommand, KillingEndsAChildThatWouldRunOn) {
-  std::string error;
-  int code = 0;
-  auto command = host::PipedCommand::Start({"sleep", "100"}, {}, error, code);
-  ASSERT_TRUE(command) << error;
+  auto started = host::PipedCommand::Start({"sleep", "100"}, {});
+  ASSERT_TRUE(started) << started.error();
+  const auto& command = *started;
   command->Kill();
   EXPECT_EQ(command->Wait(), -1);
 }
