@@ -101,12 +101,12 @@ std::string DumpTextScreen(const machine::Vga& vga, bool ansi_colours) {
   return out;
 }
 
-std::string PrintLastScreen(const machine::ProgramEnd& end, const machine::Vga& vga,
-                            std::FILE* out) {
+Result<> PrintLastScreen(const machine::ProgramEnd& end, const machine::Vga& vga, std::FILE* out) {
   if (end.reason != machine::ProgramEnd::Reason::kExit || vga.Mode() == 0x13) return {};
   std::fputs(DumpTextScreen(vga, isatty(fileno(out))).c_str(), out);
   if (std::fflush(out) != 0) {
-    return std::string("cannot write the last screen to standard output: ") + std::strerror(errno);
+    return Failure{std::string("cannot write the last screen to standard output: ") +
+                   std::strerror(errno)};
   }
   return {};
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/result.h"
 #include "machine/hardware/pc.h"
 #include "machine/hardware/vga.h"
 
@@ -14,9 +15,8 @@ std::string DumpTextScreen(const machine::Vga& vga, bool ansi_colours);
 
 // What every front-end leaves on the terminal after a run: the text screen of
 // a program that exited, on `out` (standard output), in colour when `out` is a terminal; nothing
-// for a machine switched off or left in graphics mode. The failure to write
-// it, empty on success.
-std::string PrintLastScreen(const machine::ProgramEnd& end, const machine::Vga& vga,
-                            std::FILE* out);
+// for a machine switched off or left in graphics mode. Fails if it cannot be
+// written.
+Result<> PrintLastScreen(const machine::ProgramEnd& end, const machine::Vga& vga, std::FILE* out);
 
 }  // namespace host

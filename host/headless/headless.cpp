@@ -199,8 +199,8 @@ int RunHeadless(const Options& options) {
                  options.max_seconds);
     return end.code;
   }
-  const std::string error = PrintLastScreen(end, pc.vga(), stdout);
-  return error.empty() ? end.code : Fail(error);
+  const Result<> printed = PrintLastScreen(end, pc.vga(), stdout);
+  return printed ? end.code : Fail(printed.error());
 }
 
 }  // namespace host

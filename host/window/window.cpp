@@ -142,8 +142,8 @@ int RunWindow(const Options& options) {
   const std::optional<machine::ProgramEnd> end =
       PlayWhileTheWindowIsOpen(options, stop_signals, pc, error);
   if (!end) return Fail(error);
-  error = PrintLastScreen(*end, pc->vga(), stdout);
-  return error.empty() ? end->code : Fail(error);
+  const Result<> printed = PrintLastScreen(*end, pc->vga(), stdout);
+  return printed ? end->code : Fail(printed.error());
 }
 
 }  // namespace host

@@ -235,9 +235,9 @@ void WindowedShow::StartRound() {
       // The program has ended: a lost window ends the run as a close now
       // would, with the last screen and the program's code.
       OnX11ConnectionLost([&pc, end] {
-        const std::string error = PrintLastScreen(end, pc.vga(), stdout);
+        const Result<> printed = PrintLastScreen(end, pc.vga(), stdout);
         std::fflush(stdout);
-        return error.empty() ? end.code : Fail(error);
+        return printed ? end.code : Fail(printed.error());
       });
       WaitAtPrompt(pc, leave_prompt_);
       OnX11ConnectionLost({});

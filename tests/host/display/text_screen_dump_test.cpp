@@ -45,7 +45,7 @@ TEST(LastScreen, PrintedOnlyForAProgramThatExitedInTextMode) {
     vga.TextMemory()[0] = 'A';
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(host::PrintLastScreen({255, c.reason}, vga, out), "");
+    EXPECT_TRUE(host::PrintLastScreen({255, c.reason}, vga, out));
     std::rewind(out);
     std::string printed;
     for (int ch; (ch = std::fgetc(out)) != EOF;) printed += static_cast<char>(ch);
@@ -60,7 +60,9 @@ TEST(LastScreen, AScreenThatCannotBeWrittenIsAFailure) {
   vga.TextMemory()[0] = 'A';
   std::FILE* full = std::fopen("/dev/full", "w");
   ASSERT_NE(full, nullptr);
-  EXPECT_EQ(host::PrintLastScreen({0}, vga, full),
+  const host::Result<> printed = host::PrintLastScreen({0}, vga, full);
+  ASSERT_FALSE(printed);
+  EXPECT_EQ(printed.error(),
             "cannot write the last screen to standard output: No space left on device");
   std::fclose(full);
 }
