@@ -65,14 +65,13 @@ std::string ScreenshotName(const std::tm& local, const std::string& folder) {
   return name;
 }
 
-SavedShot SaveScreenshot(const RgbImage& image) {
+Result<std::string> SaveScreenshot(const RgbImage& image) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   const std::string name = ScreenshotName(local, PicturesFolder(UserDirsFromEnvironment()));
-  const Result<> written = WritePng(name, image);
-  if (!written) return {"", written.error()};
-  return {name, ""};
+  if (const Result<> written = WritePng(name, image); !written) return written.failure();
+  return name;
 }
 
 }  // namespace host

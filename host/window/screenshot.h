@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/display/frame_renderer.h"
+#include "host/result.h"
 
 namespace host {
 
@@ -25,12 +26,8 @@ UserDirsPlaces UserDirsFromEnvironment();
 // ".png" when a file of that name is there already.
 std::string ScreenshotName(const std::tm& local, const std::string& folder = "");
 
-// A screenshot saved, or why not.
-struct SavedShot {
-  std::string path;   // where it went, when saved
-  std::string error;  // why not, otherwise
-};
-// Saves the picture under ScreenshotName(now) in the pictures folder.
-SavedShot SaveScreenshot(const RgbImage& image);
+// Saves the picture under ScreenshotName(now) in the pictures folder; where
+// it went.
+Result<std::string> SaveScreenshot(const RgbImage& image);
 
 }  // namespace host

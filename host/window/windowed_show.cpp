@@ -416,13 +416,13 @@ void WindowedShow::SaveShot() {
   if (!frame_) return;
   RgbImage shot;
   RenderShot(*frame_, {options_.shot_width, options_.shot_height}, shot);
-  const SavedShot saved = SaveScreenshot(shot);
-  if (saved.error.empty()) {
-    std::fprintf(stderr, "bbsintro: %s\n", saved.path.c_str());
-    Flash("SAVED " + ShortPath(saved.path), kShotNoteMs);
+  const Result<std::string> saved = SaveScreenshot(shot);
+  if (saved) {
+    std::fprintf(stderr, "bbsintro: %s\n", saved->c_str());
+    Flash("SAVED " + ShortPath(*saved), kShotNoteMs);
   } else {
-    std::fprintf(stderr, "bbsintro: cannot save a screenshot: %s\n", saved.error.c_str());
-    Flash("NOT SAVED: " + saved.error, kShotNoteMs);
+    std::fprintf(stderr, "bbsintro: cannot save a screenshot: %s\n", saved.error().c_str());
+    Flash("NOT SAVED: " + saved.error(), kShotNoteMs);
   }
 }
 

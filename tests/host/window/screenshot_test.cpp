@@ -96,15 +96,15 @@ TEST(Screenshot, SavedThereOrSaysWhyNot) {
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
   const host::RgbImage image{2, 1, {255, 0, 0, 0, 0, 255}};
-  const host::SavedShot saved = host::SaveScreenshot(image);
-  EXPECT_EQ(saved.path.rfind((dir / "bbsintro-").string(), 0), 0u) << saved.path;
-  EXPECT_TRUE(fs::exists(saved.path)) << saved.path;
-  EXPECT_EQ(saved.error, "");
+  const host::Result<std::string> saved = host::SaveScreenshot(image);
+  ASSERT_TRUE(saved) << saved.error();
+  EXPECT_EQ(saved->rfind((dir / "bbsintro-").string(), 0), 0u) << *saved;
+  EXPECT_TRUE(fs::exists(*saved)) << *saved;
   // A folder nobody may write in, not even root.
   setenv("XDG_PICTURES_DIR", "/proc", 1);
-  const host::SavedShot refused = host::SaveScreenshot(image);
-  EXPECT_EQ(refused.path, "");
-  EXPECT_NE(refused.error.find("/proc/bbsintro-"), std::string::npos) << refused.error;
+  const host::Result<std::string> refused = host::SaveScreenshot(image);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("/proc/bbsintro-"), std::string::npos) << refused.error();
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_PICTURES_DIR");
   fs::remove_all(dir);
