@@ -86,8 +86,7 @@ bool HardwareRendererAvailable() {
   return told && answer == 1;
 }
 
-std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, bool gpu,
-                                                     std::string& error) {
+Result<std::unique_ptr<FramePresenter>> CreateFramePresenter(SDL_Window* window, bool gpu) {
   // Left to itself, SDL backs a window's surface with a renderer, and so
   // with GL, both for the software renderer and for SurfacePresenter.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -98,10 +97,7 @@ std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, bool gp
       return std::make_unique<GpuPresenter>(std::move(renderer));
     }
   }
-  if (!SDL_GetWindowSurface(window)) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!SDL_GetWindowSurface(window)) return Failure{SDL_GetError()};
   return std::make_unique<SurfacePresenter>(window);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/display/indexed_picture.h"
+#include "host/result.h"
 #include "host/window/sdl_handles.h"
 #include "host/window/window_note.h"
 
@@ -39,10 +40,9 @@ bool HardwareRendererAvailable();
 
 // The lightest way to show pictures in the window: the GPU when `gpu` says
 // there is one, else software scaling into the window's own surface (a
-// software GL would cost many times more for the same pixels). Null with an
-// error message if neither works.
-std::unique_ptr<FramePresenter> CreateFramePresenter(SDL_Window* window, bool gpu,
-                                                     std::string& error);
+// software GL would cost many times more for the same pixels). Fails if
+// neither works.
+Result<std::unique_ptr<FramePresenter>> CreateFramePresenter(SDL_Window* window, bool gpu);
 
 // The largest centred 4:3 area of a width x height output.
 SDL_Rect FourByThree(int width, int height);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,8 +49,8 @@ bool ShowsNothing() {
   return (driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
-// SDL's video, on a display that shows it; false with the reason if there is none.
-bool StartVideo(std::string& error) {
+// SDL's video, on a display that shows it; fails if there is none.
+Result<> StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The desktop finds the menu entry, and its icon, by the window's class;
   // SDL reads it from the environment, where the user may have set another.
@@ -59,14 +58,11 @@ bool StartVideo(std::string& error) {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   CatchLostX11Window();
   if (!InitVideoQuietly()) {
-    error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
-    return false;
+    return Failure{std::string("no display to open a window on (") + SDL_GetError() +
+                   "); try --headless"};
   }
-  if (ShowsNothing()) {
-    error = "no display to open a window on; try --headless";
-    return false;
-  }
-  return true;
+  if (ShowsNothing()) return Failure{"no display to open a window on; try --headless"};
+  return {};
 }
 
 // The largest scale whose window fits in `share` of the screen's free area.
@@ -109,26 +105,24 @@ SdlWindow OpenWindow(const Options& options) {
 }
 
 // Opens the window, plays the show in it on a machine started once the
-// window is there to show it, and closes the window; no end, with the
-// reason, if no window could be opened.
-std::optional<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& options,
-                                                            StopSignals& stop_signals,
-                                                            std::unique_ptr<machine::Pc>& pc,
-                                                            std::string& error) {
+// window is there to show it, and closes the window; fails if no window
+// could be opened.
+Result<machine::ProgramEnd> PlayWhileTheWindowIsOpen(const Options& options,
+                                                     StopSignals& stop_signals,
+                                                     std::unique_ptr<machine::Pc>& pc) {
   // Asked before SDL starts here, so that the child asking owns nothing of it.
   const bool gpu = HardwareRendererAvailable();
   SdlSession sdl;
-  if (!StartVideo(error)) return std::nullopt;
+  if (const Result<> video = StartVideo(); !video) return video.failure();
+  const auto cannot_open = [](const std::string& why) {
+    return Failure{"cannot open a window (" + why + "); try --headless"};
+  };
   SdlWindow window = OpenWindow(options);
-  if (window) SetIcon(window.get());
-  if (!window) error = SDL_GetError();
-  std::unique_ptr<FramePresenter> presenter =
-      window ? CreateFramePresenter(window.get(), gpu, error) : nullptr;
-  if (!presenter) {
-    error = "cannot open a window (" + error + "); try --headless";
-    return std::nullopt;
-  }
-  return PlayInWindow(options, window.get(), *presenter, stop_signals, pc);
+  if (!window) return cannot_open(SDL_GetError());
+  SetIcon(window.get());
+  Result<std::unique_ptr<FramePresenter>> presenter = CreateFramePresenter(window.get(), gpu);
+  if (!presenter) return cannot_open(presenter.error());
+  return PlayInWindow(options, window.get(), **presenter, stop_signals, pc);
 }
 
 }  // namespace
@@ -138,10 +132,8 @@ int RunWindow(const Options& options) {
   // Outlives the window: what the machine's screen was left with is printed
   // once the window is closed.
   std::unique_ptr<machine::Pc> pc;
-  std::string error;
-  const std::optional<machine::ProgramEnd> end =
-      PlayWhileTheWindowIsOpen(options, stop_signals, pc, error);
-  if (!end) return Fail(error);
+  const Result<machine::ProgramEnd> end = PlayWhileTheWindowIsOpen(options, stop_signals, pc);
+  if (!end) return Fail(end.error());
   const Result<> printed = PrintLastScreen(*end, pc->vga(), stdout);
   return printed ? end->code : Fail(printed.error());
 }
