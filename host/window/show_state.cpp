@@ -38,7 +38,6 @@ ShowState::Stage ShowState::ProgramEnded(const machine::ProgramEnd& end) {
   end_ = end;
   if (end.reason != machine::ProgramEnd::Reason::kExit) return stage_;
   if (!exit_at_end_ && !loop_ && !quit_asked_) {
-    clicked_ = false;
     stage_ = Stage::kAtPrompt;
   } else if (loop_) {
     stage_ = Stage::kHoldingCredits;

@@ -55,7 +55,7 @@ class ShowState {
   machine::ProgramEnd end_{0};
   bool closing_ = false;
   bool quit_asked_ = false;
-  bool clicked_ = false;  // at this prompt
+  bool clicked_ = false;  // at the prompt, which only the one round without --loop reaches
 };
 
 }  // namespace host
