@@ -17,7 +17,7 @@
 
 #include "host/display/frame_renderer.h"
 #include "host/display/sharp_scaler.h"
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 #include "machine/hardware/display_timing.h"
 #include "machine/hardware/pc.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "host/key_script.h"
+#include "host/key_script_file.h"
 
 namespace host {
 namespace {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "host/key_script.h"
 #include "host/option_table.h"
+#include "host/shared/key_script.h"
 
 namespace host {
 namespace {

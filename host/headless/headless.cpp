@@ -18,7 +18,7 @@
 #include "host/outputs/video_encoder.h"
 #include "host/outputs/wav_writer.h"
 #include "host/printable_text.h"
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 #include "host/stop_signals.h"
 #include "machine/hardware/opl_sound_card.h"
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/frame_clock.h"
 #include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
 #include "host/result.h"
+#include "host/shared/frame_clock.h"
 #include "host/video_format.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"

@@ -5,7 +5,7 @@
 
 #include "host/display/text_screen_dump.h"
 #include "host/failure.h"
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 #include "host/window/prompt_wait.h"
 #include "host/window/x11_window.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 #include "host/window/audio_output.h"
 #include "machine/dos/music_player.h"
 #include "machine/dos/runtime_state.h"

@@ -1,6 +1,6 @@
 #include "web/driver/emulated_show.h"
 
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 
 namespace web {
 

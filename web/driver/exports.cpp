@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/shared/key_script.h"
 #include "machine/hardware/vga.h"
 #include "web/driver/emulated_show.h"
 #include "web/driver/key_log.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/key_names.h"
+#include "host/shared/key_names.h"
 
 namespace web {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 
 namespace web {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 
 namespace web {
 namespace {

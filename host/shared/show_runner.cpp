@@ -1,4 +1,4 @@
-#include "host/show_runner.h"
+#include "host/shared/show_runner.h"
 
 #include "machine/dos/runtime_state.h"
 #include "show/show_sequence.h"

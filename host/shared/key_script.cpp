@@ -1,21 +1,17 @@
-#include "host/key_script.h"
+#include "host/shared/key_script.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
-#include "host/key_names.h"
+#include "host/shared/decimal_number.h"
+#include "host/shared/key_names.h"
 
 namespace host {
 namespace {
 
 // At most ten days of emulated time; more is surely a typo.
 constexpr double kLongestSeconds = 864000.0;
-// A script is a few lines; a bigger file is surely the wrong one.
-constexpr std::size_t kLongestFile = 1 << 20;
 
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -55,11 +51,10 @@ Result<machine::Nanos> ParseTime(std::string_view text, const FrameClock& frames
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (t.size() >= 2 && t.back() == 's' && (digit(t[0]) || (t[0] == '.' && digit(t[1])))) {
     const std::string_view number = t.substr(0, t.size() - 1);
-    double seconds = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds,
-                                        std::chars_format::fixed);
-    if (end != number.data() + number.size()) return NotATime(text);
-    if (error != std::errc() || !std::isfinite(seconds) || seconds > kLongestSeconds) {
+    const std::optional<double> read = ParseDecimal(number);
+    if (!read) return NotATime(text);
+    const double seconds = *read;
+    if (!std::isfinite(seconds) || seconds > kLongestSeconds) {
       return Failure{"key script: '" + std::string(text) +
                      "' is past the longest time a run can reach, 864000s (ten days)"};
     }
@@ -106,24 +101,6 @@ Result<std::vector<machine::ScheduledKey>> ParseKeyScript(std::string_view scrip
   }
   if (keys.empty()) return Failure{"key script: there is no TIME:KEY in it"};
   return keys;
-}
-
-Result<std::string> ReadKeyScript(const std::string& value) {
-  if (!value.starts_with("@")) return value;
-  const std::string path = value.substr(1);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return Failure{path + ": cannot read the key script: " + std::strerror(errno)};
-  std::string script(kLongestFile + 1, '\0');
-  errno = 0;
-  script.resize(std::fread(script.data(), 1, script.size(), file));
-  const bool failed = std::ferror(file);
-  const int reason = errno;
-  std::fclose(file);
-  if (failed) return Failure{path + ": cannot read the key script: " + std::strerror(reason)};
-  if (script.size() > kLongestFile) {
-    return Failure{path + ": cannot read the key script: it is larger than 1 MiB"};
-  }
-  return script;
 }
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "host/key_names.h"
+#include "host/shared/key_names.h"
 
 #include <utility>
 

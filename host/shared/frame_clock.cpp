@@ -1,4 +1,4 @@
-#include "host/frame_clock.h"
+#include "host/shared/frame_clock.h"
 
 #include "machine/hardware/display_timing.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/frame_clock.h"
 #include "host/result.h"
+#include "host/shared/frame_clock.h"
 #include "machine/hardware/pc.h"
 
 namespace host {
@@ -18,9 +18,5 @@ namespace host {
 // the keys, or fails with one line naming what is wrong.
 Result<std::vector<machine::ScheduledKey>> ParseKeyScript(std::string_view script,
                                                           const FrameClock& frames = {});
-
-// The script a --keys value stands for: the value itself, or with "@FILE" the
-// file's text. Fails if the file cannot be read.
-Result<std::string> ReadKeyScript(const std::string& value);
 
 }  // namespace host

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_names.h"
-#include "host/key_script.h"
+#include "host/shared/key_names.h"
+#include "host/shared/key_script.h"
 
 // Any bytes as a --keys script. A script that parses must give keys at times
 // within the accepted range, the same keys when written out again as exact
