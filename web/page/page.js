@@ -71,10 +71,19 @@ function speaker() {
 }
 const kSpeaker = `(${speaker})();`;
 
-// Where a FramePicture lies in the module's memory.
+// Where the fields of the module's FramePicture and ScaledPicture lie, in
+// bytes, each a 32-bit word; the module's build fails where they differ.
+const kFramePicture = { width: 0, height: 4, number: 8, rgba: 12, rgb: 16 };
+const kScaledPicture = { width: 0, height: 4, first: 8, end: 12, rgba: 16 };
+
+function readFields(module, at, layout) {
+  const fields = {};
+  for (const [name, offset] of Object.entries(layout)) fields[name] = module.HEAP32[(at + offset) >> 2];
+  return fields;
+}
+
 function readPicture(module, at) {
-  const words = module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
-  return { width: words[0], height: words[1], number: words[2], rgba: words[3], rgb: words[4] };
+  return readFields(module, at, kFramePicture);
 }
 
 function withString(module, text, use) {
@@ -142,7 +151,7 @@ class View {
     const at = this.module._bbs_scaled(this.canvas.width, this.canvas.height, this.whole ? 1 : 0);
     if (!at) return;
     this.whole = false;
-    const [width, height, first, end, rgba] = this.module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
+    const { width, height, first, end, rgba } = readFields(this.module, at, kScaledPicture);
     if (end <= first) return;
     const pixels = new Uint8ClampedArray(this.module.HEAPU8.buffer, rgba, width * height * 4);
     this.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, end - first);
@@ -152,7 +161,7 @@ class View {
   // it shows: rows a change left behind.
   staleRows() {
     const at = this.module._bbs_scaled(this.canvas.width, this.canvas.height, 1);
-    const [width, height, , , rgba] = this.module.HEAP32.subarray(at >> 2, (at >> 2) + 5);
+    const { width, height, rgba } = readFields(this.module, at, kScaledPicture);
     const whole = new Uint32Array(this.module.HEAPU8.buffer, rgba, width * height);
     const shown = new Uint32Array(this.context.getImageData(0, 0, width, height).data.buffer);
     let stale = 0;
