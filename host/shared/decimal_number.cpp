@@ -1,11 +1,10 @@
 #include "host/shared/decimal_number.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 namespace host {
 namespace {
@@ -16,26 +15,24 @@ namespace {
 constexpr std::size_t kKeptDigits = 800;
 // Below 10^-330 every number rounds to zero.
 constexpr std::size_t kZeroAfter = 330;
-// The doubles' smallest step is 2^-1074: every double times 2^1075 is an
-// even integer, and so is the sum of two.
-constexpr int kUnitShift = 1075;
 
 // A natural number, 32 bits to a limb, lowest first: just what comparing a
-// decimal number with a halfway point exactly takes.
+// decimal number with a halfway point exactly takes. The largest is a
+// halfway point below 2^1127 times 10^1131, under 4,900 bits.
 class Natural {
  public:
   explicit Natural(std::uint64_t n) {
-    for (; n != 0; n >>= 32) limbs_.push_back(static_cast<std::uint32_t>(n));
+    for (; n != 0; n >>= 32) limbs_[size_++] = static_cast<std::uint32_t>(n);
   }
 
   void MultiplyAdd(std::uint32_t factor, std::uint32_t add) {
     std::uint64_t carry = add;
-    for (std::uint32_t& limb : limbs_) {
-      carry += std::uint64_t{limb} * factor;
-      limb = static_cast<std::uint32_t>(carry);
+    for (std::size_t i = 0; i < size_; ++i) {
+      carry += std::uint64_t{limbs_[i]} * factor;
+      limbs_[i] = static_cast<std::uint32_t>(carry);
       carry >>= 32;
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
   }
 
   void MultiplyByPowerOfTen(std::size_t power) {
@@ -44,143 +41,104 @@ class Natural {
   }
 
   void ShiftLeft(int bits) {
-    if (limbs_.empty()) return;
-    limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
-    if (bits % 32 != 0) MultiplyAdd(std::uint32_t{1} << (bits % 32), 0);
-  }
-
-  void Add(const Natural& other) {
-    limbs_.resize(std::max(limbs_.size(), other.limbs_.size()), 0);
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < limbs_.size(); ++i) {
-      carry += limbs_[i];
-      if (i < other.limbs_.size()) carry += other.limbs_[i];
-      limbs_[i] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    for (; bits > 31; bits -= 31) MultiplyAdd(std::uint32_t{1} << 31, 0);
+    MultiplyAdd(std::uint32_t{1} << bits, 0);
   }
 
   friend int Compare(const Natural& a, const Natural& b) {
-    if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-    for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+    if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+    for (std::size_t i = a.size_; i-- > 0;) {
       if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
     }
     return 0;
   }
 
  private:
-  std::vector<std::uint32_t> limbs_;  // no high zero limbs
+  std::array<std::uint32_t, 160> limbs_{};  // zero from size_ up
+  std::size_t size_ = 0;
 };
 
-// A double of 0 up to 2^53, times 2^1075.
-Natural Units(double d) {
-  if (d == 0) return Natural(0);
-  const int exponent = std::max(std::ilogb(d) - 52, -1074);
-  Natural units(static_cast<std::uint64_t>(std::ldexp(d, -exponent)));
-  units.ShiftLeft(exponent + kUnitShift);
-  return units;
+// The point halfway between the double of 0 up to 2^53 with these bits
+// and the next one up, times 2^1076: (2m + 1) 2^(e - 1) for the double m 2^e,
+// across a change of exponent too.
+Natural Halfway(std::uint64_t bits) {
+  const auto exponent = static_cast<int>(bits >> 52);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  const std::uint64_t mantissa = exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+  Natural halfway(2 * mantissa + 1);
+  halfway.ShiftLeft(std::max(exponent, 1));
+  return halfway;
 }
-
-bool EvenMantissa(double d) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return (bits & 1) == 0;
-}
-
-// The number digits / 10^scale, digits a natural number written in decimal.
-class Decimal {
- public:
-  Decimal(const Natural& digits, std::size_t scale) : digits_(digits), scale_(scale) {
-    digits_.ShiftLeft(kUnitShift + 1);
-  }
-
-  // Where the number lies against the point halfway between doubles a and b.
-  int CompareWithHalfway(double a, double b) const {
-    Natural halfway = Units(a);
-    halfway.Add(Units(b));
-    halfway.MultiplyByPowerOfTen(scale_);
-    return Compare(digits_, halfway);
-  }
-
- private:
-  Natural digits_;  // times 2^1076
-  std::size_t scale_;
-};
 
 }  // namespace
 
 std::optional<double> ParseDecimal(std::string_view text) {
-  const std::size_t point = std::min(text.find('.'), text.size());
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-  const auto digits = [](std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (!digits(whole) || !digits(fraction)) return std::nullopt;
-
-  const std::size_t leading = std::min(whole.find_first_not_of('0'), whole.size());
-  if (whole.size() - leading > 15) return std::numeric_limits<double>::infinity();
   Natural kept(0);
   std::uint64_t first_digits = 0;  // the first 19 for a first guess
-  std::size_t count = 0, scale = 0, guess_scale = 0;
+  std::size_t count = 0, scale = 0, guess_scale = 0, whole_digits = 0, zeros = 0;
+  bool point = false, any = false;
   bool beyond = false;  // a digit past those kept is not zero
-  const auto take = [&](char c, bool after_point) {
-    if (count == 0 && c == '0') {
-      scale += after_point;
-      return;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
     }
+    if (c < '0' || c > '9') return std::nullopt;
+    any = true;
+    if (count == 0 && c == '0') {
+      scale += point;
+      continue;
+    }
+    if (count == 0) zeros = scale;
+    whole_digits += !point;
     if (count == kKeptDigits) {
       beyond |= c != '0';
-      return;
+      continue;
     }
     const auto digit = static_cast<std::uint32_t>(c - '0');
     kept.MultiplyAdd(10, digit);
-    scale += after_point;
+    scale += point;
     if (count < 19) {
       first_digits = first_digits * 10 + digit;
       guess_scale = scale;
     }
     ++count;
-  };
-  for (char c : whole) take(c, false);
-  for (char c : fraction) {
-    take(c, true);
-    if (count == 0 && scale > kZeroAfter) return 0.0;
   }
-  if (count == 0) return 0.0;
+  if (!any) return std::nullopt;
+  if (whole_digits > 15) return std::numeric_limits<double>::infinity();
+  if (count == 0 || zeros > kZeroAfter) return 0.0;
   if (beyond) {
     kept.MultiplyAdd(10, 1);
     ++scale;
   }
 
-  // A close guess, then a step at a time to the nearest double.
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // A close guess, then a step at a time to the nearest double: doubles from
+  // zero up in the order of their bits, ties to the even one.
   double value = static_cast<double>(first_digits);
-  for (std::size_t left = guess_scale; left > 0; left -= std::min<std::size_t>(left, 22)) {
-    value /= kPowers[std::min<std::size_t>(left, 22)];
-  }
-  const Decimal number(kept, scale);
-  const double kInfinity = std::numeric_limits<double>::infinity();
+  for (; guess_scale >= 22; guess_scale -= 22) value /= 1e22;
+  for (; guess_scale > 0; --guess_scale) value /= 10;
+  kept.ShiftLeft(1076);
+  const auto against_halfway = [&](std::uint64_t bits) {
+    Natural halfway = Halfway(bits);
+    halfway.MultiplyByPowerOfTen(scale);
+    return Compare(kept, halfway);
+  };
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   for (;;) {
-    const double up = std::nextafter(value, kInfinity);
-    const int above = number.CompareWithHalfway(value, up);
-    if (above > 0 || (above == 0 && EvenMantissa(up))) {
-      value = up;
-      continue;
+    const int above = against_halfway(bits);
+    if (above > 0 || (above == 0 && (bits & 1) != 0)) {
+      ++bits;
+    } else if (bits == 0) {
+      break;
+    } else if (const int below = against_halfway(bits - 1);
+               below < 0 || (below == 0 && (bits & 1) != 0)) {
+      --bits;
+    } else {
+      break;
     }
-    if (value == 0) break;
-    const double down = std::nextafter(value, 0.0);
-    const int below = number.CompareWithHalfway(down, value);
-    if (below < 0 || (below == 0 && EvenMantissa(down))) {
-      value = down;
-      continue;
-    }
-    break;
   }
+  std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 

@@ -78,7 +78,7 @@ const kScaledPicture = { width: 0, height: 4, first: 8, end: 12, rgba: 16 };
 
 function readFields(module, at, layout) {
   const fields = {};
-  for (const [name, offset] of Object.entries(layout)) fields[name] = module.HEAP32[(at + offset) >> 2];
+  for (const name in layout) fields[name] = module.HEAP32[(at + layout[name]) >> 2];
   return fields;
 }
 
