@@ -55,7 +55,11 @@ saved_frame alt+p
 await geometry_is 1024x768 || fail "--fullscreen: the window is $(geometry)"
 await shows_the_whole_frame || fail "--fullscreen: the picture is not laid out for the window"
 for expected in 320x240 1024x768; do
-  xdotool key --window "$window" alt+Return
+  # Real keys to the focused window, as a user's: a key sent to the window
+  # alone can meet SDL taking the keyboard's real state at a focus change
+  # between Alt and Enter, and lose its Alt.
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key alt+Return
   await geometry_is "$expected" || fail "Alt+Enter: the window is $(geometry), not $expected"
   await shows_the_whole_frame ||
     fail "Alt+Enter to $expected: the picture is not laid out for the window"
