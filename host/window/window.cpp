@@ -52,6 +52,10 @@ bool ShowsNothing() {
 // SDL's video, on a display that shows it; fails if there is none.
 Result<> StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that gives the window the keyboard counts: otherwise SDL drops
+  // it when it comes within 10 ms of the focus, as it does when the event
+  // loop is late, and a double-click on a window just focused toggles nothing.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The desktop finds the menu entry, and its icon, by the window's class;
   // SDL reads it from the environment, where the user may have set another.
   setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
