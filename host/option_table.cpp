@@ -9,7 +9,7 @@
 namespace host {
 namespace {
 
-using Spec = OptionSpec;
+using Row = OptionRow;
 
 std::string Lower(std::string text) {
   for (char& c : text) {
@@ -31,39 +31,39 @@ bool Parse43Size(const std::string& text, int& width, int& height) {
          width >= 160 && width <= 3840;
 }
 
-std::string Quoted(const Spec& spec, const std::string& value) {
-  return std::string(spec.name) + ": '" + value + "'";
+std::string Quoted(const Row& row, const std::string& value) {
+  return std::string(row.name) + ": '" + value + "'";
 }
 
 template <bool Options::*field>
-Result<> Switch(const Spec&, const std::string&, ParsedOptions& parsed) {
+Result<> Switch(const Row&, const std::string&, ParsedOptions& parsed) {
   parsed.options.*field = true;
   return {};
 }
 
 template <std::string Options::*field>
-Result<> Text(const Spec&, const std::string& value, ParsedOptions& parsed) {
+Result<> Text(const Row&, const std::string& value, ParsedOptions& parsed) {
   parsed.options.*field = value;
   return {};
 }
 
 template <int Options::*field>
-Result<> Whole(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Whole(const Row& row, const std::string& value, ParsedOptions& parsed) {
   int& number = parsed.options.*field;
-  if (ParseInt(value, number) && number >= spec.min && number <= spec.max) return {};
-  return Failure{Quoted(spec, value) + " is not a whole number from " + std::to_string(spec.min) +
-                 " to " + std::to_string(spec.max)};
+  if (ParseInt(value, number) && number >= row.min && number <= row.max) return {};
+  return Failure{Quoted(row, value) + " is not a whole number from " + std::to_string(row.min) +
+                 " to " + std::to_string(row.max)};
 }
 
-Result<> Pace(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Pace(const Row& row, const std::string& value, ParsedOptions& parsed) {
   const std::string v = Lower(value);
   if (v != "exact" && v != "display")
-    return Failure{Quoted(spec, value) + " is neither exact nor display"};
+    return Failure{Quoted(row, value) + " is neither exact nor display"};
   parsed.options.pace_display = v == "display";
   return {};
 }
 
-Result<> Shots(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Shots(const Row& row, const std::string& value, ParsedOptions& parsed) {
   Options& o = parsed.options;
   const std::string v = Lower(value);
   if (v == "native") {
@@ -71,22 +71,22 @@ Result<> Shots(const Spec& spec, const std::string& value, ParsedOptions& parsed
   } else if (v == "4:3") {
     o.shot_width = 1280, o.shot_height = 960;
   } else if (!Parse43Size(v, o.shot_width, o.shot_height)) {
-    return Failure{Quoted(spec, value) +
+    return Failure{Quoted(row, value) +
                    " is neither native, 4:3 nor a 4:3 size WxH from 160x120 to 3840x2880"};
   }
   return {};
 }
 
-Result<> Keys(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Keys(const Row& row, const std::string& value, ParsedOptions& parsed) {
   Result<std::string> script = ReadKeyScript(value);
-  if (!script) return Failure{std::string(spec.name) + ": " + script.error()};
+  if (!script) return Failure{std::string(row.name) + ": " + script.error()};
   parsed.key_script = *std::move(script);
   return {};
 }
 
-Result<> Video(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> Video(const Row& row, const std::string& value, ParsedOptions& parsed) {
   auto format = VideoFormatOf(value);
-  if (!format) return Failure{Quoted(spec, value) + " does not end in .mp4, .mkv or .webm"};
+  if (!format) return Failure{Quoted(row, value) + " does not end in .mp4, .mkv or .webm"};
   parsed.options.video_path = value;
   parsed.options.video_format = *format;
   return {};
@@ -94,7 +94,7 @@ Result<> Video(const Spec& spec, const std::string& value, ParsedOptions& parsed
 
 // WxH, both even for the encoders' 4:2:0 colour; any shape, the picture
 // keeping its 4:3 between bars.
-Result<> VideoSize(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoSize(const Row& row, const std::string& value, ParsedOptions& parsed) {
   int& width = parsed.options.video_width;
   int& height = parsed.options.video_height;
   const std::size_t x = value.find_first_of("xX");
@@ -104,51 +104,51 @@ Result<> VideoSize(const Spec& spec, const std::string& value, ParsedOptions& pa
     return {};
   }
   return Failure{
-      Quoted(spec, value) +
+      Quoted(row, value) +
       " is not a size WxH with even sides from 160x120 to 3840x2880 (1920x1080, 1440x1080)"};
 }
 
-Result<> VideoQuality(const Spec&, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoQuality(const Row&, const std::string& value, ParsedOptions& parsed) {
   parsed.video_quality = value;
   return {};
 }
 
-Result<> VideoRate(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoRate(const Row& row, const std::string& value, ParsedOptions& parsed) {
   int hertz = 0;
   if (Lower(value) == "vga") {
     parsed.options.frames = FrameClock();
-  } else if (ParseInt(value, hertz) && hertz >= spec.min && hertz <= spec.max) {
+  } else if (ParseInt(value, hertz) && hertz >= row.min && hertz <= row.max) {
     parsed.options.frames = FrameClock(hertz);
   } else {
-    return Failure{Quoted(spec, value) + " is neither vga nor a whole number of hertz from " +
-                   std::to_string(spec.min) + " to " + std::to_string(spec.max)};
+    return Failure{Quoted(row, value) + " is neither vga nor a whole number of hertz from " +
+                   std::to_string(row.min) + " to " + std::to_string(row.max)};
   }
   return {};
 }
 
-Result<> VideoSound(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> VideoSound(const Row& row, const std::string& value, ParsedOptions& parsed) {
   const std::string v = Lower(value);
   if (v != "levelled" && v != "exact")
-    return Failure{Quoted(spec, value) + " is neither levelled nor exact"};
+    return Failure{Quoted(row, value) + " is neither levelled nor exact"};
   parsed.options.video_levelled = v == "levelled";
   return {};
 }
 
-Result<> MaxSeconds(const Spec& spec, const std::string& value, ParsedOptions& parsed) {
+Result<> MaxSeconds(const Row& row, const std::string& value, ParsedOptions& parsed) {
   double& seconds = parsed.options.max_seconds;
   auto [end, error] =
       std::from_chars(value.data(), value.data() + value.size(), seconds, std::chars_format::fixed);
   if (error == std::errc() && end == value.data() + value.size() && std::isfinite(seconds) &&
-      seconds > 0 && seconds <= spec.max) {
+      seconds > 0 && seconds <= row.max) {
     return {};
   }
-  return Failure{Quoted(spec, value) + " is not a number of seconds above 0 and at most " +
-                 std::to_string(spec.max) + " (ten days)"};
+  return Failure{Quoted(row, value) + " is not a number of seconds above 0 and at most " +
+                 std::to_string(row.max) + " (ten days)"};
 }
 
 using M = OptionMode;
 
-const Spec kTable[] = {
+const Row kTable[] = {
     {"--scale", "N", "a number", M::kWindow, nullptr, 1, 16,
      "window size as N times 320 x 240 (default: fit the screen)", Whole<&Options::scale>},
     {"--fullscreen", nullptr, nullptr, M::kWindow, nullptr, 0, 0,
@@ -286,13 +286,13 @@ void Wrap(std::string& out, std::string_view text, std::size_t indent) {
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() {
+std::span<const OptionRow> OptionTable() {
   return kTable;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const Spec& spec : kTable) {
-    if (name == spec.name) return &spec;
+const OptionRow* FindOption(std::string_view name) {
+  for (const Row& row : kTable) {
+    if (name == row.name) return &row;
   }
   return nullptr;
 }
@@ -304,17 +304,17 @@ std::string Usage() {
   for (const Section& section : kSections) {
     out += '\n';
     if (section.heading) out += std::string(section.heading) + '\n';
-    for (const Spec& spec : kTable) {
-      if (spec.mode != section.mode) continue;
-      std::string left = std::string("  ") + spec.name;
-      if (spec.value) left += std::string(" ") + spec.value;
+    for (const Row& row : kTable) {
+      if (row.mode != section.mode) continue;
+      std::string left = std::string("  ") + row.name;
+      if (row.value) left += std::string(" ") + row.value;
       out += left;
       if (left.size() + 1 < kColumn) {
         out += std::string(kColumn - left.size(), ' ');
       } else {
         out += '\n' + std::string(kColumn, ' ');
       }
-      Wrap(out, spec.help, kColumn);
+      Wrap(out, row.help, kColumn);
     }
     if (section.after) {
       out += "\n  ";

@@ -25,7 +25,7 @@ struct ParsedOptions {
   std::string video_quality;  // judged against the video's encoder
 };
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;   // "--scale"
   const char* value;  // what --help shows for its value ("N"); nullptr for a switch
   const char* what;   // what a missing value is said to be ("a number")
@@ -34,12 +34,12 @@ struct OptionSpec {
   int min, max;       // the range of a whole-number value
   const char* help;   // for --help, wrapped there
   // Takes the value (empty for a switch); fails naming what is wrong.
-  Result<> (*set)(const OptionSpec& spec, const std::string& value, ParsedOptions& parsed);
+  Result<> (*set)(const OptionRow& row, const std::string& value, ParsedOptions& parsed);
 };
 
 // Every option, in the order --help lists them.
-std::span<const OptionSpec> OptionTable();
-const OptionSpec* FindOption(std::string_view name);
+std::span<const OptionRow> OptionTable();
+const OptionRow* FindOption(std::string_view name);
 
 // --help's text, made from the table.
 std::string Usage();

@@ -16,7 +16,7 @@ bool ParseInt(std::string_view text, int& value) {
 
 // The value of an option given as --name=value, or after it.
 struct Given {
-  const OptionSpec* spec;
+  const OptionRow* row;
   std::string value;
 };
 
@@ -28,52 +28,52 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
     const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
-    const OptionSpec* spec = FindOption(name);
-    if (!spec) return Failure{"unknown option '" + arg + "' (try --help)"};
+    const OptionRow* row = FindOption(name);
+    if (!row) return Failure{"unknown option '" + arg + "' (try --help)"};
     for (const Given& g : given) {
-      if (g.spec == spec) return Failure{name + " is given twice; give it once"};
+      if (g.row == row) return Failure{name + " is given twice; give it once"};
     }
     std::string value;
-    if (!spec->value) {
+    if (!row->value) {
       if (equals != std::string::npos) return Failure{name + " takes no value, in '" + arg + "'"};
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else {
-      if (i + 1 >= args.size()) return Failure{name + " needs " + spec->what};
+      if (i + 1 >= args.size()) return Failure{name + " needs " + row->what};
       value = args[++i];
     }
-    if (spec->value) {
+    if (row->value) {
       // A value forgotten, and the next option taken for it.
       if (value.starts_with("--")) {
-        return Failure{name + " needs " + spec->what + ", not the option '" + value +
+        return Failure{name + " needs " + row->what + ", not the option '" + value +
                        "' (a file name starting with -- can be given as ./" + value + ")"};
       }
-      if (value.empty()) return Failure{name + " needs " + spec->what};
+      if (value.empty()) return Failure{name + " needs " + row->what};
     }
-    given.push_back({spec, std::move(value)});
+    given.push_back({row, std::move(value)});
   }
 
   ParsedOptions parsed;
   for (const Given& g : given) {
-    if (Result<> set = g.spec->set(*g.spec, g.value, parsed); !set) return set.failure();
+    if (Result<> set = g.row->set(*g.row, g.value, parsed); !set) return set.failure();
   }
   Options& options = parsed.options;
   const auto is_given = [&](std::string_view name) {
     for (const Given& g : given) {
-      if (name == g.spec->name) return true;
+      if (name == g.row->name) return true;
     }
     return false;
   };
   for (const Given& g : given) {
-    const OptionSpec& spec = *g.spec;
-    if (spec.needs && !is_given(spec.needs)) {
-      return Failure{std::string(spec.name) + " needs " + spec.needs};
+    const OptionRow& row = *g.row;
+    if (row.needs && !is_given(row.needs)) {
+      return Failure{std::string(row.name) + " needs " + row.needs};
     }
-    if (spec.mode == OptionMode::kHeadless && !options.headless) {
-      return Failure{std::string(spec.name) + " needs --headless"};
+    if (row.mode == OptionMode::kHeadless && !options.headless) {
+      return Failure{std::string(row.name) + " needs --headless"};
     }
-    if (spec.mode == OptionMode::kWindow && options.headless) {
-      return Failure{std::string(spec.name) + " is for the window, not --headless"};
+    if (row.mode == OptionMode::kWindow && options.headless) {
+      return Failure{std::string(row.name) + " is for the window, not --headless"};
     }
   }
   if (options.loop && options.exit_at_end)

@@ -75,16 +75,16 @@ TEST(OptionDocs, EachDocumentListsEveryOptionWhereItApplies) {
   };
   for (const auto& [document, listed] : documents) {
     ASSERT_FALSE(listed.empty()) << document;
-    for (const host::OptionSpec& spec : host::OptionTable()) {
-      auto it = listed.find(spec.name);
+    for (const host::OptionRow& row : host::OptionTable()) {
+      auto it = listed.find(row.name);
       if (it == listed.end()) {
-        ADD_FAILURE() << document << " does not list " << spec.name;
+        ADD_FAILURE() << document << " does not list " << row.name;
         continue;
       }
       // --headless itself heads the headless list.
-      const bool headless = spec.mode == host::OptionMode::kHeadless;
+      const bool headless = row.mode == host::OptionMode::kHeadless;
       EXPECT_EQ(it->second, headless)
-          << document << " lists " << spec.name << (headless ? " outside" : " under")
+          << document << " lists " << row.name << (headless ? " outside" : " under")
           << " its headless options";
     }
     for (const auto& [name, headless] : listed) {
@@ -96,11 +96,11 @@ TEST(OptionDocs, EachDocumentListsEveryOptionWhereItApplies) {
 
 TEST(OptionDocs, HelpShowsEveryOptionOnceWithinEightyColumns) {
   const std::string usage = host::Usage();
-  for (const host::OptionSpec& spec : host::OptionTable()) {
-    const std::string entry = std::string("\n  ") + spec.name + (spec.value ? " " : "");
-    const std::size_t at = usage.find(entry + (spec.value ? spec.value : ""));
-    EXPECT_NE(at, std::string::npos) << spec.name;
-    EXPECT_EQ(usage.find(entry, at + 1), std::string::npos) << spec.name;
+  for (const host::OptionRow& row : host::OptionTable()) {
+    const std::string entry = std::string("\n  ") + row.name + (row.value ? " " : "");
+    const std::size_t at = usage.find(entry + (row.value ? row.value : ""));
+    EXPECT_NE(at, std::string::npos) << row.name;
+    EXPECT_EQ(usage.find(entry, at + 1), std::string::npos) << row.name;
   }
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
