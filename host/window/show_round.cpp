@@ -18,14 +18,9 @@ constexpr machine::Nanos kCreditsHeld = 4 * machine::kNanosPerSecond;
 ShowRound::ShowRound(const Options& options, ShowState& state, machine::Pc& pc,
                      machine::PausableClock& clock, SDL_Window* window, FramePresenter& presenter,
                      const SoundControls& controls, bool paused)
-    : state_(state),
-      pc_(pc),
-      clock_(clock),
-      latest_(pc.clock()),
-      keys_(pc, options.keys),
-      pacing_(pc, window) {
+    : state_(state), pc_(pc), clock_(clock), latest_(pc.clock()), pacing_(pc, window) {
   pc_.AddFrameSink(&latest_);
-  pc_.AddFrameSink(&keys_);
+  pc_.ScheduleKeys(options.keys);
   pc_.SetSoundCard(&card_);
   audio_.emplace(pc_, card_, controls);
   if (options.pace_display) pacing_.FollowDisplay(presenter.SyncedToDisplay());

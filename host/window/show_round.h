@@ -10,7 +10,6 @@
 #include "host/window/display_pacing.h"
 #include "host/window/frame_presenter.h"
 #include "host/window/latest_frame.h"
-#include "host/window/scripted_keys.h"
 #include "host/window/show_state.h"
 #include "host/window/sound_controls.h"
 #include "machine/hardware/opl_sound_card.h"
@@ -50,7 +49,6 @@ class ShowRound {
   machine::Pc& pc_;
   machine::PausableClock& clock_;
   LatestFrame latest_;
-  ScriptedKeys keys_;
   machine::OplSoundCard card_;
   std::optional<AudioOutput> audio_;
   DisplayPacing pacing_;

@@ -71,7 +71,7 @@ Nanos Pc::NextVirtualEvent() const {
   return next;
 }
 
-void Pc::RunVirtualEvents(Nanos now) {
+void Pc::PressDueKeys(Nanos now) {
   while (next_key_ < keys_.size() && keys_[next_key_].time <= now) {
     const ScheduledKey& key = keys_[next_key_++];
     if (key.ctrl_break) {
@@ -80,6 +80,10 @@ void Pc::RunVirtualEvents(Nanos now) {
       PressKey(key.word);
     }
   }
+}
+
+void Pc::RunVirtualEvents(Nanos now) {
+  PressDueKeys(now);
   while (Timer::TickTime(next_tick_) <= now) {
     Nanos tick = Timer::TickTime(next_tick_++);
     if (sound_card_) sound_card_->RenderUntil(tick);
@@ -123,7 +127,11 @@ void Pc::SleepUntil(Nanos t) {
     if (powered_off_) continue;
     const Nanos woke = clock_->Now();
     now_ = std::max(now_, woke - next <= kOnTime ? next : woke);
-    if (virtual_time) RunVirtualEvents(now_);
+    if (virtual_time) {
+      RunVirtualEvents(now_);
+    } else {
+      PressDueKeys(now_);
+    }
     TakeFrame(now_);
     if (now_ >= t) return;
   }

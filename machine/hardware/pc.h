@@ -85,8 +85,9 @@ class Pc {
   void SetSoundCard(SoundCard* card) { sound_card_ = card; }
 
   void AddFrameSink(FrameSink* sink) { sinks_.push_back(sink); }
-  // Virtual time only: keys to press, and the moment after which a run that
-  // still waits is ended.
+  // Keys to press, each as the machine's time reaches its own (on the real
+  // clock at the first wake after it); virtual time only: the moment after
+  // which a run that still waits is ended.
   void ScheduleKeys(std::vector<ScheduledKey> keys);
   void SetTimeLimit(Nanos limit) { time_limit_ = limit; }
 
@@ -121,6 +122,7 @@ class Pc {
   void TakeFrame(Nanos now);
   Nanos NextVirtualEvent() const;
   void RunVirtualEvents(Nanos now);
+  void PressDueKeys(Nanos now);
 
   TimeBase time_base_;
   std::unique_ptr<Clock> clock_;
