@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/options.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/result.h"
 #include "host/shared/frame_clock.h"
+#include "host/shared/result.h"
 #include "host/video_format.h"
 #include "machine/hardware/pc.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "machine/hardware/pc.h"
 #include "machine/hardware/vga.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 

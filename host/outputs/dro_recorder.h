@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "machine/hardware/clock.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"

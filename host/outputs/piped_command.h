@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/display/shot_picture.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "machine/hardware/pc.h"
 
 namespace host {

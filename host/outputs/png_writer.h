@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/display/frame_renderer.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "host/video_format.h"
 
 namespace host {

@@ -14,8 +14,8 @@
 
 #include "host/outputs/atomic_file.h"
 #include "host/outputs/piped_command.h"
-#include "host/result.h"
 #include "host/shared/frame_clock.h"
+#include "host/shared/result.h"
 #include "host/video_format.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"

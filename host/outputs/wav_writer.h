@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/outputs/atomic_file.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "machine/hardware/opl_sound_card.h"
 
 namespace host {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/result.h"
 #include "host/shared/frame_clock.h"
+#include "host/shared/result.h"
 #include "machine/hardware/pc.h"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/display/indexed_picture.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 #include "host/window/sdl_handles.h"
 #include "host/window/window_note.h"
 

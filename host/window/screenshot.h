@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/display/frame_renderer.h"
-#include "host/result.h"
+#include "host/shared/result.h"
 
 namespace host {
 
