@@ -9,8 +9,8 @@
 
 #include "machine/dos/hsc_module.h"
 #include "resources/checks.h"
-#include "tests/machine/music/module_builder.h"
 #include "tests/resources/all_problems.h"
+#include "tests/support/module_builder.h"
 
 namespace resources {
 namespace {

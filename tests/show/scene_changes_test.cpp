@@ -11,7 +11,7 @@
 #include "machine/hardware/key_words.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "show/show_sequence.h"
-#include "tests/machine/music/sample_recorder.h"
+#include "tests/support/sample_recorder.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "machine/dos/runtime_state.h"
 #include "machine/hardware/opl_sound_card.h"
 #include "show/show_sequence.h"
-#include "tests/machine/music/module_builder.h"
-#include "tests/machine/music/recording_card.h"
-#include "tests/machine/music/sample_recorder.h"
+#include "tests/support/module_builder.h"
+#include "tests/support/recording_card.h"
+#include "tests/support/sample_recorder.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

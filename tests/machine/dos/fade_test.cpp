@@ -2,8 +2,8 @@
 
 #include "machine/dos/fading_opl.h"
 #include "machine/dos/music_player.h"
-#include "tests/machine/music/module_builder.h"
-#include "tests/machine/music/recording_card.h"
+#include "tests/support/module_builder.h"
+#include "tests/support/recording_card.h"
 #include "tests/support/virtual_pc.h"
 
 namespace {

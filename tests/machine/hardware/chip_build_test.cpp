@@ -16,7 +16,7 @@ extern "C" {
 #include "machine/hardware/opl_sound_card.h"
 #include "machine/hardware/pc.h"
 #include "resources/resources.h"
-#include "tests/machine/music/recording_card.h"
+#include "tests/support/recording_card.h"
 
 namespace {
 

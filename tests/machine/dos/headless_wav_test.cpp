@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/hardware/display_timing.h"
-#include "tests/machine/music/sample_recorder.h"
+#include "tests/support/sample_recorder.h"
 
 namespace {
 
