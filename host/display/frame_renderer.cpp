@@ -43,10 +43,12 @@ struct TextLook {
   bool cursor_on, blink_on;
 };
 
+// The VGA blinks the cursor every 8 frames and blinking text every 16.
+constexpr int kCursorBlinkFrames = 8, kTextBlinkFrames = 16;
+
 TextLook LookOf(const Frame& frame) {
-  // The VGA blinks the cursor every 8 frames and blinking text every 16.
-  return {(frame.cursor_start & 0x20) == 0 && (frame.number / 8) % 2 == 0,
-          (frame.number / 16) % 2 == 0};
+  return {(frame.cursor_start & 0x20) == 0 && (frame.number / kCursorBlinkFrames) % 2 == 0,
+          (frame.number / kTextBlinkFrames) % 2 == 0};
 }
 
 int CellAt(const Frame& frame, int row, int column) {
@@ -124,6 +126,11 @@ void ToRgb(const IndexedPicture& picture, RgbImage& image) {
     std::memcpy(out, &picture.colours[3 * dot], 3);
     out += 3;
   }
+}
+
+std::int64_t NextTextBlink(std::int64_t number) {
+  static_assert(kTextBlinkFrames % kCursorBlinkFrames == 0);
+  return (number / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
 }
 
 void RenderFrame(const Frame& frame, RgbImage& image) {

@@ -14,6 +14,11 @@ namespace host {
 // address, preset row scan, blinking and the hardware cursor applied.
 void RenderFrame(const machine::Frame& frame, RgbImage& image);
 
+// The number of the first frame after `number` whose text picture can look
+// otherwise with the same cells: where the cursor or blinking text turns on
+// or off.
+std::int64_t NextTextBlink(std::int64_t number);
+
 // Renders a run of frames one after another into colour numbers, with the
 // same pictures as RenderFrame, and tells which rows each picture shares with
 // the one before. Text rows that only moved, as when the start address

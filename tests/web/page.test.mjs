@@ -13,6 +13,25 @@ const shots = process.env.BBSINTRO_SCREENSHOTS || join(sitePath, '..', 'screensh
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const status = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.bbsintro)));
 
+// How often the picture changed over 1.2 s, looked at every 20 ms, and how
+// many different pictures it showed: a prompt's cursor turns on and off every
+// 8 frames of the VGA (114 ms).
+function changesOfPicture(page) {
+  return page.$eval('#picture', async (canvas) => {
+    const looks = new Set();
+    let last = null, changes = 0;
+    for (const end = performance.now() + 1200; performance.now() < end;) {
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let hash = 0;
+      for (let i = 0; i < data.length; i += 4) hash = (hash * 31 + data[i] + (data[i + 1] << 8)) | 0;
+      if (last !== null && hash !== last) ++changes;
+      looks.add(last = hash);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    return { changes, looks: looks.size };
+  });
+}
+
 let server, browser;
 before(async () => {
   server = await serveSite();
@@ -97,6 +116,9 @@ describe('the site', () => {
       return lit.size / canvas.height;
     });
     assert.ok(rows > 0.05 && rows < 0.2, `${rows} of the rows lit`);
+    // The cursor blinks: about ten changes, between two pictures.
+    const blinking = await changesOfPicture(page);
+    assert.ok(blinking.changes >= 4 && blinking.changes <= 12 && blinking.looks === 2, JSON.stringify(blinking));
     await page.screenshot({ path: join(shots, 'start-screen.png') });
     const pressed = await page.evaluate(() => performance.now());
     await page.keyboard.press('KeyX');
@@ -269,6 +291,9 @@ describe('live', () => {
       await stop(page);
       const ended = await waitForStatus(page, 's => s.state === "ended"');
       assert.equal(ended.code, 255);
+      // Back at the DOS prompt, its cursor blinking.
+      const blinking = await changesOfPicture(page);
+      assert.ok(blinking.changes >= 4 && blinking.changes <= 12 && blinking.looks === 2, JSON.stringify(blinking));
       await page.close();
     });
   }

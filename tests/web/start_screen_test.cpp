@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+
+#include "host/display/frame_renderer.h"
 
 namespace web {
 namespace {
@@ -37,6 +40,28 @@ TEST(PromptScreen, KeepsToTheScreensSize) {
   const machine::Frame frame = PromptScreen(lines, 0);
   EXPECT_EQ(Row(frame, 24), std::string(80, 'x'));
   EXPECT_EQ(frame.cursor_location, 24 * 80 + 80);
+}
+
+std::vector<std::uint8_t> Picture(const machine::Frame& frame) {
+  host::RgbImage image;
+  host::RenderFrame(frame, image);
+  return image.pixels;
+}
+
+// The page draws a prompt again only at the frame NextTextBlink names: the
+// cursor must neither change before it nor stay as it was there.
+TEST(PromptScreen, LooksTheSameUntilItsNextBlink) {
+  const std::array<std::string_view, 1> lines = {"C:\\>"};
+  for (std::int64_t number : {0, 1, 7, 8, 15, 16, 1001}) {
+    SCOPED_TRACE(number);
+    const std::int64_t next = host::NextTextBlink(number);
+    ASSERT_GT(next, number);
+    const auto picture = Picture(PromptScreen(lines, number));
+    for (std::int64_t later = number + 1; later < next; ++later) {
+      EXPECT_EQ(Picture(PromptScreen(lines, later)), picture) << later;
+    }
+    EXPECT_NE(Picture(PromptScreen(lines, next)), picture);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/display/frame_renderer.h"
 #include "host/shared/key_script.h"
 #include "machine/hardware/vga.h"
 #include "web/driver/emulated_show.h"
@@ -109,8 +110,9 @@ EMSCRIPTEN_KEEPALIVE const web::FramePicture* bbs_live_frame() {
 
 // A prompt screen with `text`'s lines, before a show or after one has ended
 // (which it puts away); `number` counts the display's frames for the
-// cursor's blinking.
-EMSCRIPTEN_KEEPALIVE void bbs_prompt(const char* text, double number) {
+// cursor's blinking. Gives the number of the frame at which it next looks
+// otherwise.
+EMSCRIPTEN_KEEPALIVE double bbs_prompt(const char* text, double number) {
   live.reset();
   emulated.reset();
   std::vector<std::string_view> lines;
@@ -121,7 +123,9 @@ EMSCRIPTEN_KEEPALIVE void bbs_prompt(const char* text, double number) {
     rest.remove_prefix(end + 1);
   }
   if (!prompt) prompt = std::make_unique<web::FramePixels>();
-  prompt->OnFrame(web::PromptScreen(lines, static_cast<std::int64_t>(number)));
+  const auto frame = static_cast<std::int64_t>(number);
+  prompt->OnFrame(web::PromptScreen(lines, frame));
+  return static_cast<double>(host::NextTextBlink(frame));
 }
 
 // The latest frame, live, emulated or the prompt, scaled to the canvas's width x height.

@@ -7,6 +7,8 @@
 // window.bbsintro tells how the page is doing.
 
 const kSampleRate = 48000;
+// The VGA's frames in a millisecond (70.086 Hz).
+const kVgaFramesPerMs = 0.070086;
 // Sound made ahead of what the speaker has played (85 ms): enough that a
 // busy page, or a scene's setup, never leaves the speaker without. A machine
 // so busy that the speaker ran dry gets more, up to 200 ms.
@@ -180,6 +182,8 @@ class View {
 // How often the display refreshes, from the times of its last refreshes.
 class RefreshMeter {
   constructor() { this.last = 0; this.gaps = []; }
+  // The next refresh noted follows a stop, not the one noted last.
+  restart() { this.last = 0; }
   note(time) {
     if (this.last) {
       this.gaps.push(time - this.last);
@@ -324,11 +328,17 @@ async function runPage() {
   const content = params.get('content') || document.documentElement.dataset.content;
   if (content && !await usePack('packFromUrl', content)) return;
 
-  // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's.
+  // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's:
+  // drawn again when the cursor next turns on or off, until something else
+  // is shown.
+  let promptTimer = 0;
   const prompt = (text) => {
-    withString(module, text, (at) => module._bbs_prompt(at, Math.floor(performance.now() * 0.070086)));
+    clearTimeout(promptTimer);
+    const next = withString(module, text, (at) =>
+      module._bbs_prompt(at, Math.floor(performance.now() * kVgaFramesPerMs)));
     view.shown = true;
     view.present();
+    promptTimer = setTimeout(() => prompt(text), next / kVgaFramesPerMs - performance.now());
   };
   const draw = (at) => {
     const picture = readPicture(module, at);
@@ -411,6 +421,7 @@ async function runPage() {
     } else {
       start += performance.now() - pausedAt;
       pausedAt = null;
+      wake();
     }
     buttons.pause.setAttribute('aria-pressed', String(paused));
     buttons.pause.textContent = paused ? 'Resume' : 'Pause';
@@ -475,13 +486,24 @@ async function runPage() {
     status.audio.sent += count;
     speaker.port.postMessage(floats, [floats.buffer]);
   };
-  const onFrame = (time) => {
+  // The display's refreshes are asked for only while the show moves: a page
+  // paused, ended or at a prompt costs the browser nothing between frames.
+  let refreshAsked = false;
+  const askRefresh = () => {
+    if (refreshAsked) return;
+    refreshAsked = true;
     requestAnimationFrame(onFrame);
+  };
+  const wake = () => {
+    if (!refreshAsked) refresh.restart();
+    askRefresh();
+  };
+  const onFrame = (time) => {
+    refreshAsked = false;
     refresh.note(time);
-    if (status.state === 'start') prompt(kStartPrompt);
-    if (broken) prompt(kBreakPrompt);
     if (!live && status.state !== 'ended') return;
     if (live && !status.paused) {
+      askRefresh();
       if (!moment) module._bbs_live_follow_display(time - start, refresh.period);
       // Without a speaker the wall clock moves the timer.
       if (!speaker) {
@@ -495,7 +517,6 @@ async function runPage() {
     const at = moment ? moment.frame() : module._bbs_live_frame();
     if (at) draw(at);
   };
-  requestAnimationFrame(onFrame);
 
   const noSound = (why) => {
     console.warn('bbsintro: no sound (' + why + '); the show runs without it');
@@ -559,6 +580,7 @@ async function runPage() {
   };
 
   const startShow = () => {
+    clearTimeout(promptTimer);
     buttons.again.hidden = true;
     buttons.stop.hidden = buttons.pause.hidden = false;
     status.state = 'running';
@@ -572,6 +594,8 @@ async function runPage() {
       if (code === 255) {
         broken = true;
         view.whole = true;
+        // Once the show, which calls this, has returned: the prompt puts it away.
+        promptTimer = setTimeout(() => prompt(kBreakPrompt));
       }
       ended(code);
       if (afterEnd) afterEnd();
@@ -580,6 +604,7 @@ async function runPage() {
     const play = () => {
       start = performance.now();
       live = started = true;
+      wake();
     };
     if (moment) {
       status.state = 'seeking';
@@ -634,14 +659,18 @@ async function runPage() {
     }
   });
   $('stage').addEventListener('dblclick', toggleFullscreen);
-  status.state = 'start';
+  const atStart = () => {
+    status.state = 'start';
+    prompt(kStartPrompt);
+  };
+  atStart();
   controls.place();
   // A pack dropped on the page, or sent by the maker page around it: the
   // show, if it runs, is broken off, then starts again with the pack's items.
   let afterEnd = null;
   const playPack = async (...how) => {
     if (live) await new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
-    if (await usePack(...how)) started ? startShow() : (status.state = 'start');
+    if (await usePack(...how)) started ? startShow() : atStart();
   };
   window.addEventListener('dragover', (e) => e.preventDefault());
   window.addEventListener('drop', (e) => {
