@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { runNative } from './lib/native.mjs';
+import { runNative, sha256 } from './lib/native.mjs';
 import { openBrowser, openPage, programPath, serveSite, sitePath, waitForStatus } from './lib/site.mjs';
 
 const otherContent = join(dirname(fileURLToPath(import.meta.url)), '..', 'resources', 'other_content');
@@ -271,6 +271,40 @@ describe('a drop on the page', () => {
       }
     });
   }
+
+  test('after ?content= was refused, its problems stay until a dropped pack plays, frame for frame as the program does', async () => {
+    // A link to a moment, whose frames and sound the page records.
+    const t = 1.5;
+    const native = runNative(programPath, keys, [], ['--content', join(dir, 'other.zip')]);
+    const page = await openPage(browser,
+                                `${server.url}?content=broken0.zip&keys=${encodeURIComponent(keys)}&t=${t}&record`);
+    const refused = await waitForStatus(page, 's => s.state === "refused"');
+    // Neither a key nor a click starts our show over them.
+    await page.keyboard.press('Space');
+    await page.click('#picture');
+    const shown = await page.$eval('#message', (message) => message.hidden ? '' : message.textContent);
+    const still = await page.evaluate(() => window.bbsintro.state);
+    assert.ok(shown.includes(refused.packProblems), shown);
+    assert.equal(still, 'refused');
+    await drop(page, [join(dir, 'other.zip')]);
+    await waitForStatus(page, 's => s.state === "start"');
+    await page.keyboard.press('Space');
+    const status = await waitForStatus(page, 's => s.moment?.soundSha && s.moment.frames.length > 20', 120000);
+    const hidden = await page.$eval('#message', (message) => message.hidden);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    assert.equal(hidden, true);
+    const expected = await native;
+    const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
+    const differing = status.moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
+    assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
+    const from = t * 48000 * 2;
+    assert.equal(status.moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * 48000)),
+                 'the first second of sound is not the program\'s');
+    // The pack's, not our show's.
+    const ours = new Map((await runNative(programPath, keys)).frames.map(({ number, sha }) => [number, sha]));
+    assert.ok(status.moment.frames.some(({ number, sha }) => ours.get(number) !== sha), 'our own frames');
+  });
 
   test('a zip dropped while the show runs breaks it off and starts it again with the pack', async () => {
     const page = await openPage(browser, server.url);

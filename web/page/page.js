@@ -326,7 +326,8 @@ async function runPage() {
   const usePack = async (...how) => (await import('./bbsintro-pack.js')).usePack(module, status, ...how);
   // A site made by the maker page names its pack on the page itself.
   const content = params.get('content') || document.documentElement.dataset.content;
-  if (content && !await usePack('packFromUrl', content)) return;
+  // Refused, its problems stay on the page until a pack dropped on it plays.
+  const refused = content && !await usePack('packFromUrl', content);
 
   // A DOS prompt in the machine's text mode, its cursor blinking as the VGA's:
   // drawn again when the cursor next turns on or off, until something else
@@ -373,6 +374,7 @@ async function runPage() {
   };
   const moment = params.has('t') ? new Moment(module, params, status, heardMs) : null;
   if (params.has('keys') && !moment) {
+    if (refused) return;
     view.keepFrame = true;
     runEmulated(module, params, status, draw, ended, prompt, view);
     return;
@@ -663,7 +665,7 @@ async function runPage() {
     status.state = 'start';
     prompt(kStartPrompt);
   };
-  atStart();
+  if (!refused) atStart();
   controls.place();
   // A pack dropped on the page, or sent by the maker page around it: the
   // show, if it runs, is broken off, then starts again with the pack's items.

@@ -1,5 +1,5 @@
 // The native program's headless run of a key script: every frame's picture
-// and the whole sound, as hashes.
+// and the whole sound, as hashes, and the sound itself.
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -46,7 +46,7 @@ export async function runNative(program, script, keep = [], more = []) {
       if (keep.includes(number)) pictures.set(number, png);
     }
     const samples = wavSamples(readFileSync(join(dir, 'show.wav')));
-    return { code, frames, samples: samples.length / 2, soundSha: sha256(samples), pictures };
+    return { code, frames, samples: samples.length / 2, soundSha: sha256(samples), sound: samples, pictures };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
