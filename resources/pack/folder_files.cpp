@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Items lie at most one folder deep; deeper is no item, and not looked into.
+// The pack's own folders are walked; the folders in them are too deep.
 constexpr int kDeepest = 1;
 
 Problem PackProblem(std::string file, std::string rule) {
@@ -46,7 +46,7 @@ PackFiles ReadPackFolder(const fs::path& folder) {
     }
     if (entry.is_directory(error)) {
       if (walk.depth() >= kDeepest) {
-        pack.problems.push_back(PackProblem(name + "/", "no item lies in a folder this deep"));
+        pack.problems.push_back(PackProblem(name + "/", kTooDeepFolder));
         walk.disable_recursion_pending();
       }
       continue;

@@ -17,6 +17,9 @@ namespace resources {
 inline constexpr std::size_t kMostFileBytes = 1 << 20;
 inline constexpr std::size_t kMostPackBytes = 4 << 20;
 inline constexpr std::size_t kMostPackFiles = 64;
+// Items lie at most one folder deep: a folder deeper is this problem, and is
+// not looked into (by the program's walk of a folder, and the page's).
+inline constexpr char kTooDeepFolder[] = "no item lies in a folder this deep";
 
 struct PackFile {
   std::string name;

@@ -3,7 +3,7 @@
 // broken pack shows the problems `bbsintro --check-content` prints.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -247,37 +247,82 @@ describe('a drop on the page', () => {
     }
   }
 
-  // Each a drop and the pack --check-content is run on for the same problems.
+  // Each a drop (`files`, or the folders in `dropped`) and the pack
+  // --check-content is run on for the same problems: the zip of `pack`, or
+  // the dropped folder itself.
   const drops = [
     { name: 'a file alone goes to its item\'s folder', files: { 'title_line.txt': 'Snow \u2603 BBS\n' },
       pack: { 'texts/title_line.txt': 'Snow \u2603 BBS\n' } },
     { name: 'files alone, one of them no item', files: { 'LOGO_SCREEN_A.ANS': 'x'.repeat(3000), 'notes.txt': 'hi' },
       pack: { 'logos/LOGO_SCREEN_A.ANS': 'x'.repeat(3000), 'notes.txt': 'hi' } },
+    { name: 'a folder, walked no deeper than items lie',
+      files: { 'my pack/texts/title_line.txt': 'Snow \u2603 BBS\n', 'my pack/texts/scroll_mesage_1.txt': 'Hi\n',
+               'my pack/notes/old/readme.txt': 'hi', 'my pack/songs/song_two.hsc': 'not a song',
+               'my pack/title_line.txt': 'Hi\n' },
+      dropped: ['my pack'] },
+    { name: 'a folder\'s file too large, named once', files: { 'my pack/texts/credit_line.txt': 'x'.repeat(1100000) },
+      dropped: ['my pack'] },
+    { name: 'a folder holding a zip', files: { 'my pack/other.zip': 'PK' }, dropped: ['my pack'] },
+    { name: 'an item\'s folder alone', files: { 'texts/title_line.txt': 'Snow \u2603 BBS\n' }, dropped: ['texts'],
+      pack: { 'texts/title_line.txt': 'Snow \u2603 BBS\n' } },
   ];
-  for (const { name, files, pack } of drops) {
+  for (const { name, files, dropped = Object.keys(files), pack } of drops) {
     test(`shows the program's problems: ${name}`, async () => {
       const here = mkdtempSync(join(tmpdir(), 'bbsintro-drop-'));
       try {
-        for (const [file, text] of Object.entries(files)) writeFileSync(join(here, file), text);
-        writeZip(join(here, 'pack.zip'), pack);
+        for (const [file, text] of Object.entries(files)) {
+          mkdirSync(dirname(join(here, file)), { recursive: true });
+          writeFileSync(join(here, file), text);
+        }
+        if (pack) writeZip(join(here, 'pack.zip'), pack);
         const page = await openPage(browser, server.url);
         await waitForStatus(page, 's => s.state === "start"');
-        await drop(page, Object.keys(files).map((file) => join(here, file)));
+        await drop(page, dropped.map((file) => join(here, file)));
         const status = await waitForStatus(page, 's => s.state === "refused"');
         await page.close();
-        assert.equal(status.packProblems, checkContentProblems(here, 'pack.zip').replaceAll('pack.zip/', ''));
+        assert.equal(status.packProblems, pack ? checkContentProblems(here, 'pack.zip').replaceAll('pack.zip/', '')
+                                               : checkContentProblems(here, dropped[0]));
       } finally {
         rmSync(here, { recursive: true, force: true });
       }
     });
   }
 
+  // The moment `t` s into the page's show from the program's run `native`:
+  // the page's frames from there on and its first second of sound are the
+  // program's, and not those of our own show.
+  async function assertProgramFrom(status, native, t) {
+    const expected = await native;
+    const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
+    const differing = status.moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
+    assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
+    const from = t * 48000 * 2;
+    assert.equal(status.moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * 48000)),
+                 'the first second of sound is not the program\'s');
+    const ours = new Map((await runNative(programPath, keys)).frames.map(({ number, sha }) => [number, sha]));
+    assert.ok(status.moment.frames.some(({ number, sha }) => ours.get(number) !== sha), 'our own frames');
+  }
+  const momentUrl = (t, more = '') => `${server.url}?keys=${encodeURIComponent(keys)}&t=${t}&record${more}`;
+  const recorded = (page) => waitForStatus(page, 's => s.moment?.soundSha && s.moment.frames.length > 20', 120000);
+
+  test('a folder plays frame for frame and sample for sample as the program plays it', async () => {
+    const t = 1.5;
+    const native = runNative(programPath, keys, [], ['--content', otherContent]);
+    const page = await openPage(browser, momentUrl(t));
+    await waitForStatus(page, 's => s.state === "start"');
+    await drop(page, [otherContent]);
+    await waitForStatus(page, 's => s.packProblems === ""');
+    await page.keyboard.press('Space');
+    const status = await recorded(page);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    await assertProgramFrom(status, native, t);
+  });
+
   test('after ?content= was refused, its problems stay until a dropped pack plays, frame for frame as the program does', async () => {
-    // A link to a moment, whose frames and sound the page records.
     const t = 1.5;
     const native = runNative(programPath, keys, [], ['--content', join(dir, 'other.zip')]);
-    const page = await openPage(browser,
-                                `${server.url}?content=broken0.zip&keys=${encodeURIComponent(keys)}&t=${t}&record`);
+    const page = await openPage(browser, momentUrl(t, '&content=broken0.zip'));
     const refused = await waitForStatus(page, 's => s.state === "refused"');
     // Neither a key nor a click starts our show over them.
     await page.keyboard.press('Space');
@@ -289,21 +334,12 @@ describe('a drop on the page', () => {
     await drop(page, [join(dir, 'other.zip')]);
     await waitForStatus(page, 's => s.state === "start"');
     await page.keyboard.press('Space');
-    const status = await waitForStatus(page, 's => s.moment?.soundSha && s.moment.frames.length > 20', 120000);
+    const status = await recorded(page);
     const hidden = await page.$eval('#message', (message) => message.hidden);
     await page.close();
     assert.deepEqual(page.errors, []);
     assert.equal(hidden, true);
-    const expected = await native;
-    const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
-    const differing = status.moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
-    assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
-    const from = t * 48000 * 2;
-    assert.equal(status.moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * 48000)),
-                 'the first second of sound is not the program\'s');
-    // The pack's, not our show's.
-    const ours = new Map((await runNative(programPath, keys)).frames.map(({ number, sha }) => [number, sha]));
-    assert.ok(status.moment.frames.some(({ number, sha }) => ours.get(number) !== sha), 'our own frames');
+    await assertProgramFrom(status, native, t);
   });
 
   test('a zip dropped while the show runs breaks it off and starts it again with the pack', async () => {

@@ -8,6 +8,8 @@
 
 let packModule = null;
 
+const kItemFolders = ['texts', 'scene', 'logos', 'songs'];
+
 function withString(module, text, use) {
   const bytes = new TextEncoder().encode(text + '\0');
   return withBytes(module, bytes, use);
@@ -134,10 +136,11 @@ async function gatherZip(module, bytes) {
   }
 }
 
-// Files with their names inside the pack (a dropped folder's own name first)
-// or alone (`alone`: put in their item's folder).
-async function gatherFiles(module, files) {
+// Files by their names inside the pack, or alone (`alone`: put in their
+// item's folder); `deep`, the folders too deep to hold items.
+async function gatherFiles(module, files, deep) {
   module._bbs_pack_begin(-1);
+  for (const name of deep) withString(module, name, (at) => module._bbs_pack_folder_too_deep(at));
   for (const { name, file, alone } of files) {
     const most = withString(module, name, (at) => module._bbs_pack_entry(at, file.size, 0, alone ? 1 : 0));
     if (most === -2) break;
@@ -246,44 +249,60 @@ export async function packFromUrl(url) {
 }
 
 // What was dropped on the page (its entries, taken while the drop event
-// lasted, and its files): a zip, a folder, or single files.
+// lasted, and its files): a zip, a folder, or single files. A folder alone
+// that is none of the items' folders is the pack, and its name is where its
+// problems are; it is walked as the program walks one, no deeper than items lie.
 export async function packFromDrop(entries, dropped) {
   const module = await theModule();
-  const files = [];
-  const walk = async (entry, path) => {
+  const files = [], deep = [];
+  const walk = async (entry, path, depth) => {
     if (entry.isFile) {
-      files.push({ name: path + entry.name, file: await new Promise((ok, fail) => entry.file(ok, fail)) });
+      const file = await new Promise((ok, fail) => entry.file(ok, fail));
+      files.push({ name: path + entry.name, file, alone: !path && !where });
     } else if (entry.isDirectory) {
-      const reader = entry.createReader();
-      for (;;) {
-        const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
-        if (!batch.length) break;
-        for (const child of batch) await walk(child, path + entry.name + '/');
+      if (depth > 0) {
+        deep.push(path + entry.name);
+        return;
       }
+      await walkIn(entry, path + entry.name + '/', depth + 1);
     }
   };
+  const walkIn = async (folder, path, depth) => {
+    const reader = folder.createReader();
+    for (;;) {
+      const batch = await new Promise((ok, fail) => reader.readEntries(ok, fail));
+      if (!batch.length) break;
+      for (const child of batch) await walk(child, path, depth);
+    }
+  };
+  let where = '';
   if (entries.length && entries.every(Boolean)) {
-    for (const entry of entries) await walk(entry, '');
+    const [only] = entries;
+    if (entries.length === 1 && only.isDirectory && !kItemFolders.includes(only.name)) {
+      where = only.name;
+      await walkIn(only, '', 0);
+    } else {
+      for (const entry of entries) await walk(entry, '', 0);
+    }
   } else {
     for (const file of dropped) files.push({ name: file.name, file });
   }
-  if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+  // A zip dropped on its own, not one in a folder.
+  if (files.length === 1 && files[0].alone !== false && /\.zip$/i.test(files[0].name)) {
     await gatherZip(module, new Uint8Array(await files[0].file.arrayBuffer()));
     return readGathered(module, files[0].name);
   }
-  // A dropped folder's name is where its problems are.
-  const top = (file) => (file.name.includes('/') ? file.name.split('/')[0] : '');
-  const folder = files.length && files.every((file) => top(file) === top(files[0])) ? top(files[0]) : '';
-  return packFromFiles(files, ['texts', 'scene', 'logos', 'songs'].includes(folder) ? '' : folder);
+  return packFromFiles(files, where, deep);
 }
 
-// Files ({ name, file }) by their names inside the pack, or by their names
-// alone (they go to their items' folders); a folder's own name may come
-// before them all. `where` comes before the files' names in problems.
-export async function packFromFiles(files, where = '') {
+// Files ({ name, file, alone }) by their names inside the pack, or by their
+// names alone (`alone`, or without it a name without a folder: they go to
+// their items' folders); `where` comes before the files' names in problems,
+// and `deep` names folders too deep to hold items.
+export async function packFromFiles(files, where = '', deep = []) {
   const module = await theModule();
-  for (const file of files) file.alone = !file.name.includes('/');
-  await gatherFiles(module, files);
+  for (const file of files) file.alone ??= !file.name.includes('/');
+  await gatherFiles(module, files, deep);
   return readGathered(module, where);
 }
 
@@ -291,13 +310,14 @@ export async function packFromFiles(files, where = '') {
 // function named `how` (packFromUrl, packFromDrop, packFromFiles), for its shows from now
 // on; or the page shows the pack's problems in the DOS prompt's look, the
 // program's lines between two prompts, and says so in `status`. False then.
+// `status.packProblems` is the last pack's problems, empty once one plays.
 export async function usePack(show, status, how, ...args) {
   const { problems, items } = await readers[how](...args);
   const message = document.getElementById('message');
   message.hidden = !problems;
+  status.packProblems = problems;
   if (problems) {
     status.state = 'refused';
-    status.packProblems = problems;
     message.textContent = 'C:\\>INTRO\nThe content pack cannot play.\n\n' + problems + '\nC:\\>';
     return false;
   }

@@ -71,6 +71,11 @@ EMSCRIPTEN_KEEPALIVE void bbs_pack_entry_damaged(const char* why) {
   if (gathering) gathering->Damaged(why);
 }
 
+// A dropped folder deeper than items lie, not walked: its name in the pack.
+EMSCRIPTEN_KEEPALIVE void bbs_pack_folder_too_deep(const char* name) {
+  if (gathering) gathering->Refuse(std::string(name) + "/", resources::kTooDeepFolder);
+}
+
 // The files gathered; their count.
 EMSCRIPTEN_KEEPALIVE int bbs_pack_gathered() {
   if (gathering) files = gathering->Finish();
