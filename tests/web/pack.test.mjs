@@ -206,6 +206,8 @@ describe('the maker page', () => {
     assert.deepEqual(page.errors, []);
     execFileSync('python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])',
                              join(site, 'site.zip'), join(site, 'www')]);
+    // It has no maker page, and no link to one.
+    assert.ok(!readFileSync(join(site, 'www', 'index.html'), 'utf8').includes('make.html'));
     const made_server = await serveSite(join(site, 'www'));
     try {
       const native = runNative(programPath, keys, [], ['--content', join(site, 'www', 'pack.zip')]);
@@ -224,6 +226,29 @@ describe('the maker page', () => {
     } finally {
       made_server.stop();
       rmSync(site, { recursive: true, force: true });
+    }
+  });
+
+  test('the site\'s page links to it, beside the picture where the page has room; the preview has no link', async () => {
+    for (const [width, height] of [[1280, 720], [390, 844]]) {
+      const page = await openPage(browser, server.url, width, height);
+      await waitForStatus(page, 's => s.state === "start"');
+      const over = await page.evaluate(() => {
+        const a = document.getElementById('make').getBoundingClientRect();
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return a.width === 0 || (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom);
+      });
+      assert.equal(over, false, `at ${width} x ${height} the link is over the picture or not shown`);
+      await page.click('#make');
+      await page.waitForFunction('window.bbsintroMaker && window.bbsintroMaker.state === "empty"');
+      const preview = await page.evaluate(async () => {
+        const frame = document.getElementById('show');
+        while (!frame.contentWindow.bbsintro) await new Promise((resolve) => setTimeout(resolve, 50));
+        return frame.contentDocument.getElementById('make').hidden;
+      });
+      await page.close();
+      assert.deepEqual(page.errors, []);
+      assert.equal(preview, true, 'the preview links to the maker page');
     }
   });
 

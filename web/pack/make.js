@@ -96,7 +96,9 @@ async function siteZip(files) {
   };
   const page = new TextDecoder().decode(await fetched('index.html'))
     .replace('<html lang="en">', `<html lang="en" data-content="${kPackName}">`)
-    .replace(/<meta (property|name)="(og|twitter):(image|card)[^>]*>\n/g, '');
+    .replace(/<meta (property|name)="(og|twitter):(image|card)[^>]*>\n/g, '')
+    // It has no maker page.
+    .replace(/ *<a id="make"[^\n]*\n/, '');
   const entries = [{ name: 'index.html', bytes: new TextEncoder().encode(page) }];
   for (const name of kSiteFiles) entries.push({ name, bytes: await fetched(name) });
   entries.push({ name: kPackName, bytes: new Uint8Array(await (await packZip(files)).arrayBuffer()) });
