@@ -1,16 +1,17 @@
 // The page as a visitor meets it, in Chromium and in Firefox: what reaches
 // the speaker (recorded from a sound server of the test's own), a phone's
 // taps, the sound controls and pause, where the buttons are, full screen,
-// the end after a break, no sound device, a slow or broken link.
+// the end after a break, no sound device, a slow or broken link, a content
+// pack.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { browsers, launchBrowser, openPage, sleep, status, waitForStatus } from './lib/browsers.mjs';
-import { wavSamples } from './lib/native.mjs';
+import { runNative, sha256, wavSamples } from './lib/native.mjs';
 import { programPath, serveSiteOverLink, sitePath } from './lib/site.mjs';
 import { kRate, peak, startSoundServer } from './lib/sound_server.mjs';
 
@@ -84,14 +85,33 @@ const barPlace = (page) => page.evaluate(() => {
   return { over, seen };
 });
 
-let sound, musicPeak, laterPeak;
+// The site with a content pack beside it: other content, zipped.
+function siteWithPack() {
+  const site = mkdtempSync(join(tmpdir(), 'bbsintro-visitor-pack-'));
+  cpSync(sitePath, site, { recursive: true });
+  const content = join(dirname(fileURLToPath(import.meta.url)), '..', 'resources', 'other_content');
+  execFileSync('python3', ['-c', `
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:
+    for folder, _, names in sorted(os.walk(sys.argv[1])):
+        for name in sorted(names):
+            z.write(os.path.join(folder, name), os.path.relpath(os.path.join(folder, name), sys.argv[1]))
+`, content, join(site, 'other.zip')]);
+  return site;
+}
+
+let sound, musicPeak, laterPeak, packSite;
 before(async () => {
   mkdirSync(shots, { recursive: true });
   sound = await startSoundServer();
   musicPeak = nativeMusicPeak(3);
   laterPeak = nativeMusicPeak(10);
+  packSite = siteWithPack();
 });
-after(async () => { await sound?.stop(); });
+after(async () => {
+  await sound?.stop();
+  if (packSite) rmSync(packSite, { recursive: true, force: true });
+});
 
 for (const name of browsers) {
   describe(`in ${name}`, () => {
@@ -396,5 +416,28 @@ for (const name of browsers) {
         }
       });
     }
+
+    test('a pack from ?content= plays frame for frame and sample for sample as the program plays it', async () => {
+      // From a moment of the picture scene, whose frames and sound the page records.
+      const keys = 'f200:space,f700:space', t = 1.5;
+      const native = runNative(programPath, keys, [], ['--content', join(packSite, 'other.zip')]);
+      const served = await serveSiteOverLink({ site: packSite });
+      const page = await openPage(browser, `${served.url}?content=other.zip&keys=${keys}&t=${t}&record`);
+      try {
+        await startShow(page);
+        const { moment } = await waitForStatus(page, 's => s.moment.soundSha && s.moment.frames.length > 20', 60000);
+        assert.deepEqual(page.errors, []);
+        const expected = await native;
+        const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
+        const differing = moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
+        assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
+        const from = t * kRate * 2;
+        assert.equal(moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * kRate)),
+                     'the first second of sound is not the program\'s');
+      } finally {
+        await page.close();
+        served.stop();
+      }
+    });
   });
 }

@@ -155,38 +155,40 @@ async function gatherFiles(module, files, deep) {
 
 // The browser's decoding of a PNG the module asks it to decode: RGBA as the
 // file holds it, no colour management, the colour of a pixel kept whatever
-// its alpha. A canvas keeps colours multiplied by alpha, so it serves only
-// where the browser has no ImageDecoder.
+// its alpha. Copied out of a VideoFrame of the bitmap, which keeps them as
+// the bitmap has them in Chromium and Firefox (Firefox's ImageDecoder
+// multiplies colours by alpha whatever it is told); a canvas keeps them
+// multiplied too, so it serves only where the browser has no VideoFrame.
 async function decodePicture(bytes) {
   const options = { premultiplyAlpha: 'none', colorSpaceConversion: 'none' };
-  if (typeof ImageDecoder !== 'undefined') {
-    const decoder = new ImageDecoder({ data: bytes, type: 'image/png', ...options });
-    try {
-      const { image } = await decoder.decode();
-      const { format, codedWidth: width, codedHeight: height } = image;
-      if (['RGBA', 'RGBX', 'BGRA', 'BGRX'].includes(format)) {
-        const data = new Uint8Array(width * height * 4);
-        await image.copyTo(data);
-        image.close();
-        for (let i = 0; i < data.length; i += 4) {
-          if (format[0] === 'B') [data[i], data[i + 2]] = [data[i + 2], data[i]];
-          if (format[3] === 'X') data[i + 3] = 255;
-        }
-        return { width, height, data };
-      }
-      image.close();
-    } finally {
-      decoder.close();
-    }
-  }
   const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), options);
-  const canvas = document.createElement('canvas');
-  canvas.width = bitmap.width;
-  canvas.height = bitmap.height;
-  const context = canvas.getContext('2d', { willReadFrequently: true });
-  context.drawImage(bitmap, 0, 0);
-  bitmap.close();
-  return context.getImageData(0, 0, canvas.width, canvas.height);
+  try {
+    if (typeof VideoFrame !== 'undefined') {
+      const frame = new VideoFrame(bitmap, { timestamp: 0 });
+      try {
+        const { format, visibleRect: { width, height } } = frame;
+        if (['RGBA', 'RGBX', 'BGRA', 'BGRX'].includes(format)) {
+          const data = new Uint8Array(width * height * 4);
+          await frame.copyTo(data);
+          for (let i = 0; i < data.length; i += 4) {
+            if (format[0] === 'B') [data[i], data[i + 2]] = [data[i + 2], data[i]];
+            if (format[3] === 'X') data[i + 3] = 255;
+          }
+          return { width, height, data };
+        }
+      } finally {
+        frame.close();
+      }
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    return context.getImageData(0, 0, canvas.width, canvas.height);
+  } finally {
+    bitmap.close();
+  }
 }
 
 // After gathering: the picture decoded, the items read, ours where the pack
