@@ -85,8 +85,16 @@ const barPlace = (page) => page.evaluate(() => {
   return { over, seen };
 });
 
-// The site with a content pack beside it: other content, zipped.
-function siteWithPack() {
+// Other content's picture in PNG's other forms, each a pack of its own; for
+// some, how a browser's decoding differs from the program's.
+const kPictureForms = {
+  'rgb-gama': {}, 'grey-alpha': {}, 'rgba-interlaced': {}, 'palette4-key': {},
+  rgba16: { firefox: 'Firefox rounds 16-bit samples to 8 bits; libpng (png_set_strip_16) and Chromium drop the low byte' },
+};
+
+// The site with content packs beside it: other content zipped (other.zip),
+// and its picture in each of the other forms (FORM.zip).
+function siteWithPacks() {
   const site = mkdtempSync(join(tmpdir(), 'bbsintro-visitor-pack-'));
   cpSync(sitePath, site, { recursive: true });
   const content = join(dirname(fileURLToPath(import.meta.url)), '..', 'resources', 'other_content');
@@ -97,6 +105,10 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:
         for name in sorted(names):
             z.write(os.path.join(folder, name), os.path.relpath(os.path.join(folder, name), sys.argv[1]))
 `, content, join(site, 'other.zip')]);
+  const forms = join(dirname(fileURLToPath(import.meta.url)), 'lib', 'picture_forms.py');
+  for (const form of Object.keys(kPictureForms)) {
+    execFileSync('python3', [forms, join(content, 'scene', 'scene_picture.png'), form, join(site, `${form}.zip`)]);
+  }
   return site;
 }
 
@@ -106,7 +118,7 @@ before(async () => {
   sound = await startSoundServer();
   musicPeak = nativeMusicPeak(3);
   laterPeak = nativeMusicPeak(10);
-  packSite = siteWithPack();
+  packSite = siteWithPacks();
 });
 after(async () => {
   await sound?.stop();
@@ -417,27 +429,31 @@ for (const name of browsers) {
       });
     }
 
-    test('a pack from ?content= plays frame for frame and sample for sample as the program plays it', async () => {
-      // From a moment of the picture scene, whose frames and sound the page records.
-      const keys = 'f200:space,f700:space', t = 1.5;
-      const native = runNative(programPath, keys, [], ['--content', join(packSite, 'other.zip')]);
-      const served = await serveSiteOverLink({ site: packSite });
-      const page = await openPage(browser, `${served.url}?content=other.zip&keys=${keys}&t=${t}&record`);
-      try {
-        await startShow(page);
-        const { moment } = await waitForStatus(page, 's => s.moment.soundSha && s.moment.frames.length > 20', 60000);
-        assert.deepEqual(page.errors, []);
-        const expected = await native;
-        const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
-        const differing = moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
-        assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
-        const from = t * kRate * 2;
-        assert.equal(moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * kRate)),
-                     'the first second of sound is not the program\'s');
-      } finally {
-        await page.close();
-        served.stop();
-      }
-    });
+    const packs = [['other.zip', {}], ...Object.entries(kPictureForms).map(([form, differs]) => [`${form}.zip`, differs])];
+    for (const [pack, differs] of packs) {
+      test(`a pack from ?content= plays frame for frame and sample for sample as the program plays it: ${pack}`,
+           { skip: differs[name] }, async () => {
+        // From a moment of the picture scene, whose frames and sound the page records.
+        const keys = 'f200:space,f700:space', t = 1.5;
+        const native = runNative(programPath, keys, [], ['--content', join(packSite, pack)]);
+        const served = await serveSiteOverLink({ site: packSite });
+        const page = await openPage(browser, `${served.url}?content=${pack}&keys=${keys}&t=${t}&record`);
+        try {
+          await startShow(page);
+          const { moment } = await waitForStatus(page, 's => s.moment.soundSha && s.moment.frames.length > 20', 60000);
+          assert.deepEqual(page.errors, []);
+          const expected = await native;
+          const frames = new Map(expected.frames.map(({ number, sha }) => [number, sha]));
+          const differing = moment.frames.filter(({ number, sha }) => frames.get(number) !== sha);
+          assert.deepEqual(differing.map((f) => f.number), [], 'frames that are not the program\'s');
+          const from = t * kRate * 2;
+          assert.equal(moment.soundSha, sha256(expected.sound.subarray(from, from + 2 * kRate)),
+                       'the first second of sound is not the program\'s');
+        } finally {
+          await page.close();
+          served.stop();
+        }
+      });
+    }
   });
 }
