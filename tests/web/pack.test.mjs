@@ -367,6 +367,19 @@ describe('a drop on the page', () => {
     await assertProgramFrom(status, native, t);
   });
 
+  test('a key pressed while a dropped pack is read starts the show once, with the pack', async () => {
+    const t = 1.5;
+    const native = runNative(programPath, keys, [], ['--content', join(dir, 'other.zip')]);
+    const page = await openPage(browser, momentUrl(t));
+    await waitForStatus(page, 's => s.state === "start"');
+    await drop(page, [join(dir, 'other.zip')]);
+    await page.keyboard.press('Space');
+    const status = await recorded(page);
+    await page.close();
+    assert.deepEqual(page.errors, []);
+    await assertProgramFrom(status, native, t);
+  });
+
   test('a zip dropped while the show runs breaks it off and starts it again with the pack', async () => {
     const page = await openPage(browser, server.url);
     await waitForStatus(page, 's => s.state === "start"');

@@ -263,6 +263,20 @@ describe('live', () => {
     await page.close();
   });
 
+  test('a control reached by Tab takes Enter and Space, the show does not', async () => {
+    const page = await startLive();
+    for (const key of ['Enter', 'Space']) {
+      await page.evaluate(() => document.getElementById('pause').focus());
+      const before = await page.evaluate(() => window.bbsintro.paused);
+      await page.keyboard.press(key);
+      await waitForStatus(page, `s => s.paused === ${!before}`, 5000);
+    }
+    await page.evaluate(() => document.getElementById('make').focus());
+    await page.keyboard.press('Enter');
+    await page.waitForFunction('location.pathname.endsWith("/make.html")', { timeout: 10000 });
+    await page.close();
+  });
+
   test('the button and Alt+Enter toggle full screen', async () => {
     const page = await startLive();
     const full = () => page.evaluate(() => document.fullscreenElement !== null);

@@ -670,9 +670,14 @@ async function runPage() {
   // A pack dropped on the page, or sent by the maker page around it: the
   // show, if it runs, is broken off, then starts again with the pack's items.
   let afterEnd = null;
+  const underWay = () => live || status.state === 'seeking';
+  const breakOff = () => new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
   const playPack = async (...how) => {
-    if (live) await new Promise((resolve) => { afterEnd = resolve; ctrlBreak(); });
-    if (await usePack(...how)) started ? startShow() : atStart();
+    if (underWay()) await breakOff();
+    const usable = await usePack(...how);
+    // A key may have started the show while the pack was read.
+    if (usable && underWay()) await breakOff();
+    if (usable) started ? startShow() : atStart();
   };
   window.addEventListener('dragover', (e) => e.preventDefault());
   window.addEventListener('drop', (e) => {
@@ -685,6 +690,9 @@ async function runPage() {
 
   window.addEventListener('keydown', (e) => {
     if (browserKey(e)) return;
+    // A control reached by Tab takes Enter and Space as the browser gives them.
+    const onControl = e.target instanceof Element && e.target.closest('#bar');
+    if (onControl && (e.key === 'Enter' || e.key === ' ') && !e.altKey) return;
     if (e.code === 'Enter' && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
