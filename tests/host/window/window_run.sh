@@ -12,6 +12,15 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+# Waits until the window started as PID has told on err that it has no audio
+# device, or has ended.
+await_audio_notice() {
+  for ((i = 0; i < 600; i++)); do
+    grep -q "no audio device" err && return
+    kill -0 "$1" 2>/dev/null || return
+    sleep 0.05
+  done
+}
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bbsintro" >/dev/null 2>err
 rc=$?
@@ -24,11 +33,7 @@ lines=$(wc -l <err)
 for signal in INT TERM; do
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver "$bbsintro" >out 2>err &
   pid=$!
-  for ((i = 0; i < 600; i++)); do
-    grep -q "no audio device" err && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.05
-  done
+  await_audio_notice $pid
   kill -$signal $pid
   wait $pid
   rc=$?
@@ -40,11 +45,7 @@ done
 : >alsa.conf
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=$PWD/alsa.conf "$bbsintro" 2>err &
 pid=$!
-for ((i = 0; i < 600; i++)); do
-  grep -q "no audio device" err && break
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.05
-done
+await_audio_notice $pid
 kill -TERM $pid
 wait $pid
 lines=$(wc -l <err)
