@@ -11,8 +11,10 @@ set -u
 bbsintro=$1 work=$2 wm=${3:-}
 screen=1152x768x24
 # SDL counts two clicks as one double-click within half a second of its own
-# taking them; a sanitizer's build may take them further apart than that.
-export SDL_MOUSE_DOUBLE_CLICK_TIME=2000
+# taking them; a sanitizer's build on a busy machine may take them seconds
+# apart. The window toggles at every even count, so pairs of clicks that
+# run on into one count still toggle once each.
+export SDL_MOUSE_DOUBLE_CLICK_TIME=5000
 source "$(dirname "$0")/xvfb_session.sh"
 
 # Where the window is on the screen, and its size: X,Y WxH.
